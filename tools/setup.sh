@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git curl
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libsodium-dev
   libbrotli-dev brotli libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev

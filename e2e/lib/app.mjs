@@ -51,7 +51,7 @@ export function newProfile() {
  * Launches the app. `profile` is the XDG home the app stores its data in;
  * pass the same one twice to test what survives a restart.
  */
-export async function launchApp({ profile = newProfile(), env = {} } = {}) {
+export async function launchApp({ profile = newProfile(), env = {}, binary = appBinary, args = [] } = {}) {
   const port = await freePort()
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: {
@@ -76,7 +76,7 @@ export async function launchApp({ profile = newProfile(), env = {} } = {}) {
       connectionRetryCount: 0,
       capabilities: {
         'wdio:enforceWebDriverClassic': true,
-        'webkitgtk:browserOptions': { binary: appBinary, args: [] },
+        'webkitgtk:browserOptions': { binary, args },
       },
     })
   } catch (err) {

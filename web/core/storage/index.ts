@@ -1,0 +1,4 @@
+export * from './keys'
+export * from './schema'
+export * from './db'
+export { dbPlugin } from './plugin'

@@ -1,0 +1,29 @@
+#include "base64.h"
+
+#include <sodium.h>
+
+namespace tinuvo {
+
+std::string base64_encode(std::span<const uint8_t> bytes) {
+  if (sodium_init() < 0) return {};
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  out.resize(out.size() - 1);  // the terminating NUL
+  return out;
+}
+
+Result<std::vector<uint8_t>> base64_decode(std::string_view text) {
+  if (sodium_init() < 0) return fail("libsodium failed to start");
+  std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
+  size_t len = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), " \r\n\t", &len, &end,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      end != text.data() + text.size())
+    return fail("invalid base64 data");
+  out.resize(len);
+  return out;
+}
+
+}  // namespace tinuvo

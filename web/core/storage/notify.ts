@@ -1,6 +1,7 @@
 // How the database store tells the user that it cannot work. Kept apart so
-// the store does not pull the toast layer into its own tests.
+// the store's tests can watch it without a screen.
+import { showToast } from '@/core/ui/toast'
+
 export function notifyDatabaseProblem(message: string): void {
-  // TODO(toast): replaced by showToast once the toast layer lands.
-  console.warn(message)
+  showToast(message)
 }

@@ -1,0 +1,7 @@
+#include "routes.h"
+
+namespace tinuvo {
+
+void register_invitation_routes(Router &) {}
+
+}  // namespace tinuvo

@@ -1,0 +1,114 @@
+#include "migrations.h"
+
+#include <ctime>
+#include <vector>
+
+namespace tinuvo {
+
+namespace {
+
+struct Migration {
+  int version;
+  const char *sql;
+};
+
+// Append only: a released step is never edited, a change is a new step.
+const std::vector<Migration> &migrations() {
+  static const std::vector<Migration> all = {
+      {1, R"sql(
+        CREATE TABLE users (
+          uid INTEGER PRIMARY KEY AUTOINCREMENT,
+          nickname TEXT NOT NULL DEFAULT '',
+          avatar TEXT NOT NULL DEFAULT '',
+          mobile TEXT UNIQUE,
+          email TEXT UNIQUE,
+          wechat_openid TEXT UNIQUE,
+          invitation_code TEXT NOT NULL UNIQUE,
+          invitation_uid INTEGER REFERENCES users(uid),
+          invited_at INTEGER,
+          created_at INTEGER NOT NULL
+        );
+        CREATE INDEX users_inviter ON users(invitation_uid, invited_at);
+        -- Only the SHA-256 of a sign-in token is kept: a copy of the database
+        -- does not let anyone sign in.
+        CREATE TABLE auth_tokens (
+          token_hash TEXT PRIMARY KEY,
+          uid INTEGER NOT NULL REFERENCES users(uid),
+          created_at INTEGER NOT NULL,
+          expires_at INTEGER NOT NULL
+        );
+        CREATE INDEX auth_tokens_expiry ON auth_tokens(expires_at);
+      )sql"},
+      {2, R"sql(
+        CREATE TABLE verification_codes (
+          id INTEGER PRIMARY KEY AUTOINCREMENT,
+          channel TEXT NOT NULL,
+          target TEXT NOT NULL,
+          code_hash TEXT NOT NULL,
+          created_at INTEGER NOT NULL,
+          expires_at INTEGER NOT NULL,
+          wrong_tries INTEGER NOT NULL DEFAULT 0,
+          used INTEGER NOT NULL DEFAULT 0
+        );
+        CREATE INDEX verification_codes_target ON verification_codes(channel, target, created_at);
+        CREATE TABLE qr_tickets (
+          ticket_hash TEXT PRIMARY KEY,
+          state TEXT NOT NULL,
+          openid TEXT,
+          created_at INTEGER NOT NULL,
+          expires_at INTEGER NOT NULL
+        );
+        CREATE TABLE login_codes (
+          code_hash TEXT PRIMARY KEY,
+          uid INTEGER NOT NULL REFERENCES users(uid),
+          expires_at INTEGER NOT NULL,
+          used INTEGER NOT NULL DEFAULT 0
+        );
+        CREATE TABLE uploads (
+          object_key TEXT PRIMARY KEY,
+          uid INTEGER NOT NULL REFERENCES users(uid),
+          category TEXT NOT NULL,
+          mime TEXT NOT NULL,
+          size INTEGER NOT NULL,
+          created_at INTEGER NOT NULL
+        );
+      )sql"},
+  };
+  return all;
+}
+
+int current_version(Database &db) {
+  db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
+  auto st = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+  st.step();
+  return static_cast<int>(st.int64(0));
+}
+
+}  // namespace
+
+int latest_schema_version() { return migrations().back().version; }
+
+Result<int> migrate(Database &db) {
+  try {
+    int version = db.with([](Database &d) { return current_version(d); });
+    if (version > latest_schema_version())
+      return fail(code::kInternal, "数据库版本 " + std::to_string(version) + " 比本程序新，请升级 tinuvo-service");
+    for (const auto &m : migrations()) {
+      if (m.version <= version) continue;
+      auto step = db.transaction([&](Database &d) -> Status {
+        d.exec(m.sql);
+        d.prepare("INSERT INTO schema_version(version, applied_at) VALUES (?, ?)")
+            .bind_all(m.version, static_cast<std::int64_t>(std::time(nullptr)))
+            .run();
+        return ok_status();
+      });
+      if (!step) return step.error();
+      version = m.version;
+    }
+    return version;
+  } catch (const DbError &e) {
+    return fail(code::kInternal, std::string("数据库升级失败: ") + e.what());
+  }
+}
+
+}  // namespace tinuvo

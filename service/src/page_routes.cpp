@@ -1,0 +1,7 @@
+#include "routes.h"
+
+namespace tinuvo {
+
+void register_page_routes(Router &) {}
+
+}  // namespace tinuvo

@@ -1,0 +1,14 @@
+#pragma once
+// One registration function per resource file.
+#include "router.h"
+
+namespace tinuvo {
+
+void register_system_routes(Router &router, const Config &config);
+void register_account_routes(Router &router);
+void register_signin_routes(Router &router);
+void register_invitation_routes(Router &router);
+void register_upload_routes(Router &router);
+void register_page_routes(Router &router);
+
+}  // namespace tinuvo

@@ -1,0 +1,84 @@
+#include "test_support.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace tinuvo::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path make_temp_dir() {
+  std::string templ = (fs::temp_directory_path() / "tinuvo-service-test-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  return templ;
+}
+}  // namespace
+
+TestService::TestService(ConfigEdit edit, RouteSetup extra_routes) : dir_(make_temp_dir()) {
+  Config config;
+  config.host = "127.0.0.1";
+  config.port = 0;
+  config.data_dir = dir_;
+  config.dev_outbox = true;
+  config.now = [this] { return now_.load(); };
+  if (edit) edit(config);
+  auto created = Service::create(config, log_);
+  if (!created) throw std::runtime_error("service did not start: " + created.error().msg);
+  service_ = std::move(created.value());
+  if (extra_routes) extra_routes(service_->router());
+  auto port = service_->bind();
+  if (!port) throw std::runtime_error(port.error().msg);
+  port_ = *port;
+  thread_ = std::thread([this] { service_->serve(); });
+  // Readiness, not a guess: the socket already listens after bind(), and
+  // is_running() turns true once the accept loop has started.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!service_->is_running()) {
+    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("service never became ready");
+    std::this_thread::yield();
+  }
+}
+
+void TestService::stop() {
+  if (!thread_.joinable()) return;
+  service_->stop();
+  thread_.join();
+}
+
+TestService::~TestService() {
+  stop();
+  service_.reset();
+  std::error_code ec;
+  if (!keep_dir_) fs::remove_all(dir_, ec);
+}
+
+httplib::Client TestService::client() const {
+  httplib::Client cli("127.0.0.1", port_);
+  cli.set_connection_timeout(5);
+  cli.set_read_timeout(10);
+  return cli;
+}
+
+nlohmann::json body_of(const httplib::Result &res) {
+  if (!res) {
+    ADD_FAILURE() << "no answer: " << httplib::to_string(res.error());
+    return nullptr;
+  }
+  auto body = nlohmann::json::parse(res->body, nullptr, false);
+  if (body.is_discarded()) ADD_FAILURE() << "answer is not JSON: " << res->body;
+  return body;
+}
+
+std::int64_t insert_user(Context &ctx, const std::string &mobile) {
+  return ctx.db.with([&](Database &db) {
+    db.prepare("INSERT INTO users(mobile, invitation_code, created_at) VALUES (?, ?, ?)")
+        .bind_all(mobile, mobile.substr(mobile.size() - 6), ctx.now())
+        .run();
+    return db.last_insert_rowid();
+  });
+}
+
+httplib::Headers auth(const std::string &token) { return {{"Authorization", token}}; }
+
+}  // namespace tinuvo::test

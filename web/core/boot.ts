@@ -1,22 +1,19 @@
 // The boot after mounting, step by step in a fixed order. Each step is a
 // named function so the features that own it can fill it in.
 import { useMainStore } from '@/core/account/store'
-import { readText, readUserInfo, TOKEN_KEY } from '@/core/storage/keys'
+import { fillRequestHeader } from '@/core/service/headers'
+import { getToken } from '@/core/service/token'
+import { readUserInfo } from '@/core/storage/keys'
 import { useTabbarStore } from '@/core/stores/tabbar'
 import { useThemeStore } from '@/core/stores/theme'
 import { checkForUpdate } from '@/core/settings/update'
 import { useChatStore } from '@/chat/store'
 import { initDesktop } from '@/presets/link'
 
-/** Step 1: the device header record, from the shell. Nothing starts before it ends. */
-export async function fillRequestHeader(): Promise<void> {
-  // header fill: the service client provides the header record and fills it here.
-}
-
 /** Step 2: the stored token and user record. Returns whether a token is stored. */
 export function restoreSignIn(): boolean {
   useMainStore().userInfo = readUserInfo()
-  return Boolean(readText(TOKEN_KEY))
+  return Boolean(getToken())
 }
 
 /**
@@ -67,7 +64,9 @@ export async function subscribeDeepLinks(): Promise<void> {
 }
 
 export async function initApp(): Promise<void> {
-  await fillRequestHeader()
+  // Step 1, the device header record: nothing else starts before it ends.
+  // Its failure leaves the headers at the previous run's and must not stop the boot.
+  await fillRequestHeader().catch(() => undefined)
   const hasToken = restoreSignIn()
   decideUser(hasToken)
   useThemeStore().init()

@@ -3,7 +3,7 @@
 import type { RouteLocationNormalized } from 'vue-router'
 import { useMainStore } from '@/core/account/store'
 import { atLeast } from '@/core/screen/breakpoints'
-import { TOKEN_KEY, readText } from '@/core/storage/keys'
+import { getToken } from '@/core/service/token'
 import { showLoading, showToast } from '@/core/ui/toast'
 import { useChatStore } from '@/chat/store'
 import { tourAllowsRoute } from '@/chat/tour/hold'
@@ -19,10 +19,6 @@ export function guardChain(guards: Guard[]): Guard {
     }
     return true
   }
-}
-
-function hasToken(): boolean {
-  return Boolean(readText(TOKEN_KEY))
 }
 
 /** While the tour shows, only the pages of its current step can be reached. */
@@ -47,7 +43,7 @@ function askToSignIn(): GuardResult {
 
 export const requireSignIn: Guard = async () => {
   if (useTourStore().show) return true
-  if (!hasToken()) return askToSignIn()
+  if (!getToken()) return askToSignIn()
   const loading = showLoading('登录中...')
   let signedIn: boolean
   try {

@@ -1,0 +1,8 @@
+export * from './request'
+export * from './token'
+export * from './query'
+export * from './list'
+export { useConfigStore } from './config'
+export { configReuqestHeaders, fillRequestHeader, BUILD_VERSION } from './headers'
+export { default as ListLoadMore } from './ListLoadMore.vue'
+export { default as ListPullRefresh } from './ListPullRefresh.vue'

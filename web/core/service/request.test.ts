@@ -92,7 +92,8 @@ describe('answer folding', () => {
     await closed.close()
     const result = await createServiceRequest({ baseURL: () => closed.origin, signOutOnExpiry: () => true })('/x')
     expect(result.ret).toBe(-1)
-    expect(result.msg).toBeTruthy()
+    // The web view's XHR says "Network Error"; the test window words it its own way.
+    expect(result.msg).toMatch(/Network Error|ECONNREFUSED/)
   })
 })
 

@@ -83,6 +83,13 @@ describe('loading on visibility', () => {
     parent.remove()
   })
 
+  it('watches inside the element the owner names', async () => {
+    const own = document.createElement('section')
+    mountFooter(createListState(), { getScrollParentEl: () => own })
+    await vi.advanceTimersByTimeAsync(50)
+    expect(FakeObserver.last!.options.root).toBe(own)
+  })
+
   it.each([
     ['a normal list whose footer top is below the area', false, { top: 610, bottom: 650 }, { top: 0, bottom: 600 }, 0],
     ['a reverse list whose footer is above the area', true, { top: -60, bottom: -20 }, { top: 0, bottom: 600 }, 0],

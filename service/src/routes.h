@@ -10,5 +10,6 @@ void register_signin_routes(Router &router);
 void register_invitation_routes(Router &router);
 void register_upload_routes(Router &router);
 void register_page_routes(Router &router);
+void register_qr_routes(Router &router);
 
 }  // namespace tinuvo

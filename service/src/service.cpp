@@ -66,6 +66,7 @@ Service::Service(std::unique_ptr<Database> db, std::unique_ptr<Sender> sender, D
   register_invitation_routes(router_);
   register_upload_routes(router_);
   register_page_routes(router_);
+  register_qr_routes(router_);
 }
 
 Service::~Service() {

@@ -81,4 +81,31 @@ std::int64_t insert_user(Context &ctx, const std::string &mobile) {
 
 httplib::Headers auth(const std::string &token) { return {{"Authorization", token}}; }
 
+nlohmann::json post_json(TestService &svc, const std::string &path, const nlohmann::json &body,
+                         const std::string &token) {
+  httplib::Headers headers;
+  if (!token.empty()) headers = auth(token);
+  return body_of(svc.client().Post(path, headers, body.dump(), "application/json"));
+}
+
+nlohmann::json get_json(TestService &svc, const std::string &path, const std::string &token) {
+  httplib::Headers headers;
+  if (!token.empty()) headers = auth(token);
+  return body_of(svc.client().Get(path, headers));
+}
+
+std::string sms_code(TestService &svc, const std::string &mobile) {
+  auto asked = get_json(svc, "/account/get_signin_code?mobile=" + mobile);
+  EXPECT_EQ(asked["ret"], 0) << asked.dump();
+  auto message = get_json(svc, "/dev/outbox?to=" + mobile);
+  return message.value("code", "");
+}
+
+SignedIn sign_in(TestService &svc, const std::string &mobile) {
+  auto code = sms_code(svc, mobile);
+  auto record = post_json(svc, "/account/signin", {{"mobile", mobile}, {"code", code}});
+  EXPECT_EQ(record["ret"], 0) << record.dump();
+  return {record.value("uid", std::int64_t{0}), record.value("access_token", ""), record};
+}
+
 }  // namespace tinuvo::test

@@ -62,4 +62,20 @@ std::int64_t insert_user(Context &ctx, const std::string &mobile);
 // A header set carrying the sign-in token the way the app sends it.
 httplib::Headers auth(const std::string &token);
 
+// Asks for a sign-in code for mobile and reads it back from the dev outbox.
+std::string sms_code(TestService &svc, const std::string &mobile);
+
+struct SignedIn {
+  std::int64_t uid = 0;
+  std::string token;
+  nlohmann::json record;
+};
+// Signs in (signing up on first use) through the phone-code routes.
+SignedIn sign_in(TestService &svc, const std::string &mobile);
+
+// POSTs a JSON body, optionally with a token, and returns the parsed answer.
+nlohmann::json post_json(TestService &svc, const std::string &path, const nlohmann::json &body,
+                         const std::string &token = "");
+nlohmann::json get_json(TestService &svc, const std::string &path, const std::string &token = "");
+
 }  // namespace tinuvo::test

@@ -15,4 +15,7 @@ interface ImportMetaEnv {
   readonly VITE_PRIVACY_URL: string
   readonly VITE_SHARE_PAGE_URL: string
   readonly VITE_SERVICE_QR_URL: string
+  readonly VITE_INVITATION_URL: string
+  readonly VITE_DOWNLOAD_URL: string
+  readonly VITE_CUSTOMER_SERVICE_URL: string
 }

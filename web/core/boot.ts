@@ -1,6 +1,7 @@
 // The boot after mounting, step by step in a fixed order. Each step is a
 // named function so the features that own it can fill it in.
 import { useMainStore } from '@/core/account/store'
+import { useProfile } from '@/core/account/composables/useProfile'
 import { fillRequestHeader } from '@/core/service/headers'
 import { getToken } from '@/core/service/token'
 import { readUserInfo } from '@/core/storage/keys'
@@ -16,12 +17,9 @@ export function restoreSignIn(): boolean {
   return Boolean(getToken())
 }
 
-/**
- * The silent profile query: true when it signed the user in. Interim: the
- * account work provides it; until then a stored token counts as unconfirmed.
- */
-export async function queryProfileSilently(): Promise<boolean> {
-  return false
+/** The silent profile query: true when it signed the user in. */
+export function queryProfileSilently(): Promise<boolean> {
+  return useProfile().queryProfile({ silent: true, onlyQuery: true })
 }
 
 function treatAsVisitorUnlessKnown(): void {

@@ -9,6 +9,9 @@ import { setWindowWidth } from '@/core/testing/viewport'
 import Content from './Content.vue'
 import Tabbar from './Tabbar.vue'
 
+// The model catalogue and session list stay in memory: no service behind them here.
+vi.mock('@/chat/store', () => import('@/chat/pages/testing/fakeChat'))
+
 let pinia: Pinia
 let router: Router
 

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { useModalStore } from '@/core/stores/modal'
 import { useMobileNavStore } from '@/core/stores/mobileNav'
@@ -9,6 +9,9 @@ import { setShell } from '@/core/shell'
 import { createFakeShell } from '@/core/shell/fake'
 import * as slots from '@/core/frames/header-slots'
 import { pageTransition } from './navigation'
+
+// The model catalogue and session list stay in memory: no service behind them here.
+vi.mock('@/chat/store', () => import('@/chat/pages/testing/fakeChat'))
 
 beforeEach(() => {
   setActivePinia(createPinia())

@@ -10,6 +10,9 @@ import { createTestRouter } from '@/core/testing/router'
 import { setWindowWidth } from '@/core/testing/viewport'
 import { useBreakpointRedirect, type BreakpointDecide } from './useBreakpointRedirect'
 
+// The model catalogue and session list stay in memory: no service behind them here.
+vi.mock('@/chat/store', () => import('@/chat/pages/testing/fakeChat'))
+
 let pinia: Pinia
 const mounted: { unmount(): void }[] = []
 

@@ -67,7 +67,7 @@ export const useChatStore = defineStore('chat', () => {
   const list = ref<FakeSession[]>([])
   const models = ref<FakeModel[]>(fakeModels.map((model) => ({ ...model })))
   const currentChatId = ref(0)
-  const recommendPrompts = ref<Record<string, unknown>[]>([])
+  const recommendPrompts = ref<Record<string, unknown>[]>([{ title: '系统默认', prompt: DEFAULT_SYSTEM_PROMPT }])
   const newerChatList = ref<Record<string, any>[]>([])
   const chatContent = ref<Record<number, unknown[]>>({})
 

@@ -12,7 +12,13 @@ void CommandRouter::dispatch(const std::string& name, const Json& args, Reply re
     reply(fail("command " + name + " not found"));
     return;
   }
-  it->second(args.is_null() ? Json::object() : args, std::move(reply));
+  // JSON access in a handler can throw on arguments of the wrong type; the
+  // page gets that as an error instead of the shell going down.
+  try {
+    it->second(args.is_null() ? Json::object() : args, reply);
+  } catch (const std::exception& e) {
+    reply(fail(std::string("invalid arguments for ") + name + ": " + e.what()));
+  }
 }
 
 }  // namespace tinuvo

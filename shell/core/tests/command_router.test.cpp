@@ -19,3 +19,15 @@ TEST(CommandRouter, DispatchesByNameAndRejectsUnknownNames) {
   EXPECT_EQ(answers, (std::vector<std::string>{"ok:\"0.8.6\"", "ok:{\"a\":1}", "ok:{}",
                                                "err:command foo not found", "err:command  not found"}));
 }
+
+TEST(CommandRouter, ArgumentsOfTheWrongTypeBecomeAnError) {
+  tinuvo::CommandRouter router;
+  router.add("needs.number", [](const tinuvo::Json& args, tinuvo::Reply reply) {
+    reply(tinuvo::Json(args.at("n").get<int>() + 1));
+  });
+  std::string error;
+  router.dispatch("needs.number", tinuvo::Json{{"n", "text"}}, [&](tinuvo::Result<tinuvo::Json> r) {
+    if (!r.ok()) error = r.error();
+  });
+  EXPECT_NE(error.find("invalid arguments for needs.number"), std::string::npos) << error;
+}

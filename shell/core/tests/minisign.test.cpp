@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "base64.h"
+#include "update_install.h"
 
 namespace fs = std::filesystem;
 
@@ -90,4 +91,30 @@ TEST_F(MinisignTest, SignatureOfAnotherKeyWithSameShapeIsRefused) {
   auto result = tinuvo::verify_minisign(bytes(archive_), sig, public_key_setting("good"));
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "the update was signed with another key");
+}
+
+// Installing: a verified archive replaces the target atomically and is
+// executable; a bad signature leaves the installed file byte for byte alone.
+TEST_F(MinisignTest, InstallReplacesOnlyWithAValidSignature) {
+  fs::path installed = dir_ / "tinuvo";
+  std::ofstream(installed, std::ios::binary) << "old build";
+  fs::permissions(installed, fs::perms(0755));
+  std::string good = sign("good", false);
+
+  std::string tampered = archive_ + "!";
+  auto refused = tinuvo::install_update(bytes(tampered), good, public_key_setting("good"), installed);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(read_text(installed), "old build");
+  auto wrong_key = tinuvo::install_update(bytes(archive_), good, public_key_setting("other"), installed);
+  EXPECT_FALSE(wrong_key.ok());
+  EXPECT_EQ(read_text(installed), "old build");
+
+  auto installed_ok = tinuvo::install_update(bytes(archive_), good, public_key_setting("good"), installed);
+  ASSERT_TRUE(installed_ok.ok()) << installed_ok.error();
+  EXPECT_EQ(read_text(installed), archive_);
+  EXPECT_NE(fs::status(installed).permissions() & fs::perms::owner_exec, fs::perms::none);
+  // No temporary file is left behind.
+  int files = 0;
+  for (auto& e : fs::directory_iterator(dir_)) files += e.path().filename().string().starts_with(".tinuvo");
+  EXPECT_EQ(files, 0);
 }

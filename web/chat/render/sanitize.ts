@@ -62,6 +62,23 @@ function works(purify: DOMPurify): boolean {
   return out.includes('<img') && !/onerror|<script/i.test(out)
 }
 
+// Sanitised markup is serialised and parsed again by the page; when the two
+// parses disagree (mutation XSS) the serialised form can hold what the first
+// pass removed. Output that still looks risky is therefore sanitised again
+// until it no longer changes, and shown as text if it will not settle.
+const LOOKS_RISKY = /<(?:script|iframe|object|embed|style|form|base|meta|link)|\son[a-z]+\s*=|javascript:|vbscript:|data:text/i
+
+function settle(purify: DOMPurify, html: string): string {
+  let out = purify.sanitize(html) as string
+  for (let pass = 0; LOOKS_RISKY.test(out); pass++) {
+    const again = purify.sanitize(out) as string
+    if (again === out) return out
+    if (pass === 2) return escapeHtml(html)
+    out = again
+  }
+  return out
+}
+
 function sanitizer(config: Config): Sanitize {
   let purify: DOMPurify | null = null
   let usable = false
@@ -70,7 +87,7 @@ function sanitizer(config: Config): Sanitize {
       purify = createPurifier(config)
       usable = works(purify)
     }
-    return usable ? (purify.sanitize(html) as string) : escapeHtml(html)
+    return usable ? settle(purify, html) : escapeHtml(html)
   }
 }
 

@@ -144,3 +144,29 @@ describe('narrow page transitions', () => {
     ).toBe('')
   })
 })
+
+describe('transitions on the real history', () => {
+  it('slides in going forward to a page without tab bar and out going back', async () => {
+    setWindowWidth(700)
+    const { createWebHashHistory } = await import('vue-router')
+    const { createAppRouter } = await import('./index')
+    const router = createAppRouter(createWebHashHistory('/'))
+    await router.push('/creation')
+    await router.isReady()
+    const seen: (string | undefined)[] = []
+    router.afterEach((to) => {
+      seen.push(to.meta.transition)
+    })
+
+    await router.push('/creation/5')
+    await router.push('/painting')
+    router.back()
+    await vi.waitFor(() => expect(seen).toHaveLength(3))
+    expect(router.currentRoute.value.fullPath).toBe('/creation/5')
+    expect(seen).toEqual(['slide-right', '', 'slide-left'])
+
+    setWindowWidth(1300)
+    await router.push('/creation/6')
+    expect(seen[3]).toBe('')
+  })
+})

@@ -1,0 +1,55 @@
+import './testing/setup'
+import { flushPromises, mount } from '@vue/test-utils'
+import { describe, expect, it } from 'vitest'
+import MDText from './MDText.vue'
+import { loadRenderEngine } from './loader'
+import { renderMarkdown } from './render'
+import { ANSWERS } from './testing/answers'
+import { lineByLine } from './testing/frames'
+
+async function mounted(props: Record<string, unknown>) {
+  const wrapper = mount(MDText, { props: props as { message: string } })
+  await loadRenderEngine()
+  await flushPromises()
+  return wrapper
+}
+
+describe('MDText', () => {
+  it('renders a Markdown answer into .markdown-body', async () => {
+    const wrapper = await mounted({ message: '**粗体** 与 $x^2$' })
+    const body = wrapper.get('.markdown-body')
+    expect(body.find('strong').text()).toBe('粗体')
+    expect(body.find('.katex').exists()).toBe(true)
+  })
+
+  it('only sanitises an HTML answer', async () => {
+    const wrapper = await mounted({ message: '<p>**不是 Markdown**</p><img src=x onerror=alert(1)>', type: 'html' })
+    expect(wrapper.get('.markdown-body').html()).toContain('<p>**不是 Markdown**</p>')
+    expect(wrapper.html()).not.toContain('onerror')
+  })
+
+  it('shows the source of a raw answer with its line feeds', async () => {
+    const wrapper = await mounted({ message: '# 标题\n- 项', raw: true })
+    const body = wrapper.get('.markdown-body--raw')
+    expect(body.element.textContent).toBe('# 标题\n- 项')
+    expect(wrapper.find('h1').exists()).toBe(false)
+  })
+
+  it('follows a streamed answer frame by frame and ends with the full render', async () => {
+    const frames = lineByLine(ANSWERS.codeFences)
+    const wrapper = await mounted({ message: frames[0] })
+    for (const frame of frames.slice(1)) {
+      await wrapper.setProps({ message: frame })
+      expect(wrapper.get('.markdown-body').element.innerHTML).toBe(renderMarkdown(frame))
+    }
+  })
+
+  it('switches between source and rendered view', async () => {
+    const wrapper = await mounted({ message: '*斜体*' })
+    expect(wrapper.find('em').exists()).toBe(true)
+    await wrapper.setProps({ raw: true })
+    expect(wrapper.find('em').exists()).toBe(false)
+    await wrapper.setProps({ raw: false })
+    expect(wrapper.find('em').exists()).toBe(true)
+  })
+})

@@ -46,6 +46,11 @@ const char *mime_of_ext(const std::string &ext) {
   return "image/webp";
 }
 
+std::string size_text(std::size_t bytes) {
+  if (bytes >= 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + "MB";
+  return std::to_string(bytes / 1024) + "KB";
+}
+
 // Written to a temporary name first so a reader never sees half a picture.
 Status write_object(const fs::path &target, const std::string &data) {
   std::error_code ec;
@@ -74,7 +79,7 @@ Result<json> upload_image(Call &call) {
   const std::string &data = req.get_file_value("imgfile").content;
   if (data.empty()) return fail(code::kBadRequest, "图片文件为空");
   if (data.size() > call.ctx.config.max_image_bytes)
-    return fail(code::kTooLarge, "图片不能超过 " + std::to_string(call.ctx.config.max_image_bytes / (1024 * 1024)) + "MB");
+    return fail(code::kTooLarge, "图片不能超过 " + size_text(call.ctx.config.max_image_bytes));
   auto type = sniff_image(data);
   if (!type) return fail(code::kUnsupportedType, "不支持的图片格式，请上传 PNG、JPEG、GIF 或 WebP 图片");
 

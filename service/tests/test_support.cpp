@@ -1,6 +1,8 @@
 #include "test_support.h"
 
 #include <chrono>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tinuvo::test {
@@ -80,6 +82,20 @@ std::int64_t insert_user(Context &ctx, const std::string &mobile) {
 }
 
 httplib::Headers auth(const std::string &token) { return {{"Authorization", token}}; }
+
+std::string url_encode(const std::string &text) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    }
+  }
+  return out;
+}
 
 nlohmann::json post_json(TestService &svc, const std::string &path, const nlohmann::json &body,
                          const std::string &token) {

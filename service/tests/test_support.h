@@ -73,6 +73,9 @@ struct SignedIn {
 // Signs in (signing up on first use) through the phone-code routes.
 SignedIn sign_in(TestService &svc, const std::string &mobile);
 
+// Percent-encodes everything but unreserved characters, for query values.
+std::string url_encode(const std::string &text);
+
 // POSTs a JSON body, optionally with a token, and returns the parsed answer.
 nlohmann::json post_json(TestService &svc, const std::string &path, const nlohmann::json &body,
                          const std::string &token = "");

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { convertCollection, convertCollectionEntry, convertMessages, type ServerMessage } from './conversion'
+import { convertCollection, convertCollectionEntry, convertMessages, type CollectionEntry, type ServerMessage } from './conversion'
 
 describe('message conversion', () => {
   it('merges the two sides of a round into one record, later fields winning', () => {
@@ -104,6 +104,6 @@ describe('collection conversion', () => {
     ['the full list otherwise', { collection_data_list: items }, 2],
     ['nothing when the entry has neither', {}, 0],
   ])('converts an entry from %s', (_name, entry, count) => {
-    expect(convertCollectionEntry({ session_id: 's', ...entry }).collection_data_list).toHaveLength(count)
+    expect(convertCollectionEntry({ session_id: 's', ...entry } as CollectionEntry).collection_data_list).toHaveLength(count)
   })
 })

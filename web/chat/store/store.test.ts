@@ -75,7 +75,7 @@ describe('model catalogue', () => {
     ['the first enabled default', [model(1, { default: true, disabled: 1 }), model(2), model(3, { default: true })], { id: 3 }],
     ['the first enabled model without a default', [model(1, { disabled: 1 }), model(2), model(3)], { id: 2 }],
     ['an empty record when all are disabled', [model(1, { disabled: 1, default: true }), model(2, { disabled: 1 })], {}],
-  ])('defaultModel is %s', (_name, models, expected) => {
+  ] as [string, ChatModel[], { id?: number }][])('defaultModel is %s', (_name, models, expected) => {
     const chat = useChatStore()
     chat.models = models
     expect(chat.defaultModel).toEqual(expected.id ? expect.objectContaining(expected) : {})

@@ -150,14 +150,16 @@ describe('deleting a session', () => {
   })
 })
 
-describe('narrow settings rows', () => {
+describe('web search switch', () => {
   it.each([
-    ['model with search, off → on', 1, false, 'true', '已开启联网搜索，将为你实时检索网络信息', { id: 9, search: true }],
-    ['model with search, on → off', 1, true, 'false', '已关闭联网搜索，极大的提高了回答速度', { id: 9, search: false }],
-    ['model without search', 7, false, 'false', '当前会话模型 文心 4.0 不支持联网搜索', null],
-    ['withdrawn model', 2, true, 'true', '当前模型已不可用，请切换模型操作', null],
-  ])('web search: %s', async (_case, modelId, search, shown, toast, change) => {
-    const wrapper = await openSettings(500, { model_id: modelId, search })
+    [500, 'model with search, off → on', 1, false, 'true', '已开启联网搜索，将为你实时检索网络信息', { id: 9, search: true }],
+    [500, 'model with search, on → off', 1, true, 'false', '已关闭联网搜索，极大的提高了回答速度', { id: 9, search: false }],
+    [500, 'model without search', 7, false, 'false', '当前会话模型 文心 4.0 不支持联网搜索', null],
+    [500, 'withdrawn model', 2, true, 'true', '当前模型已不可用，请切换模型操作', null],
+    [1024, 'model with search, off → on', 1, false, 'true', '已开启联网搜索，将为你实时检索网络信息', { id: 9, search: true }],
+    [1024, 'model without search', 7, false, 'false', '当前会话模型 文心 4.0 不支持联网搜索', null],
+  ])('at %ipx, %s', async (width, _case, modelId, search, shown, toast, change) => {
+    const wrapper = await openSettings(width, { model_id: modelId, search })
     await wrapper.find('[data-testid="edit-websearch"]').trigger('click')
     await flushPromises()
     expect(toasts()).toContain(toast)
@@ -165,7 +167,9 @@ describe('narrow settings rows', () => {
     else expect(chatMocks().changeChat).not.toHaveBeenCalled()
     expect(wrapper.find('[data-testid="edit-websearch"]').attributes('aria-checked')).toBe(shown)
   })
+})
 
+describe('narrow settings rows', () => {
   it('the title row unfolds into a box that saves when left, staying on the page', async () => {
     const wrapper = await openSettings(500)
     expect(wrapper.find('[data-testid="edit-title"]').exists()).toBe(false)

@@ -4,6 +4,3 @@ export const buildSettings = {
   agreementUrl: import.meta.env.VITE_AGREEMENT_URL ?? '',
   privacyUrl: import.meta.env.VITE_PRIVACY_URL ?? '',
 }
-
-/** The build's own version, used until the shell has reported its own. */
-export const buildVersion = '0.8.6'

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
-import { createPinia, setActivePinia, type Pinia } from 'pinia'
+import { createPinia, defineStore, setActivePinia, type Pinia } from 'pinia'
 import { useEventBus } from '@vueuse/core'
 import type { Router } from 'vue-router'
 import { useMainStore } from '@/core/account/store'
@@ -71,7 +71,8 @@ describe('ChatList', () => {
     expect(wrapper.find('[data-chat-id="2"]').classes()).toContain('is-active')
     expect(wrapper.find('[data-chat-id="2"]').text()).toMatch(/年前/)
     wrapper.unmount()
-  })
+    // Opening the chat route loads its pages the first time, which is slow in tests.
+  }, 30_000)
 
   it('follows the store: a session moved to the head moves up', async () => {
     const chat = useChatStore()
@@ -113,6 +114,28 @@ describe('ChatList', () => {
     const wrapper = await mountList(1024, 0, {}, '/?presetId=12')
     const active = wrapper.findAll('[data-testid="guest-chat-item"]').filter((row) => row.classes().includes('is-active'))
     expect(active.map((row) => row.attributes('data-preset-id'))).toEqual(['12'])
+    wrapper.unmount()
+  })
+})
+
+describe('ChatList search results', () => {
+  it('show in place of the sessions while the search store says so', async () => {
+    useChatStore().list = [session(1)]
+    setWindowWidth(1024)
+    useMainStore().setUserInfo({ uid: 5 })
+    router = await createTestRouter('/')
+    const wrapper = mount(ChatList, {
+      global: { plugins: [pinia, router] },
+      slots: { search: '<input class="search-box" />', results: '<p class="hits">命中</p>' },
+    })
+    await flushPromises()
+    expect(wrapper.find('.search-box').exists()).toBe(true)
+    expect(wrapper.find('.hits').exists()).toBe(false)
+    const search = defineStore('chat-search', { state: () => ({ resultShow: false }) })()
+    search.resultShow = true
+    await flushPromises()
+    expect(wrapper.find('.hits').exists()).toBe(true)
+    expect(wrapper.findAll('[data-testid="chat-list-item"]')).toHaveLength(0)
     wrapper.unmount()
   })
 })

@@ -34,7 +34,9 @@ test('the window opens at 1300 × 856 titled Tinuvo', async () => {
   assert.equal(rect.width, 1300)
   assert.equal(rect.height, 856)
   assert.ok(windowTitles().length >= 1, 'no visible X window titled Tinuvo')
-  assert.equal(await browser.getTitle(), 'Tinuvo')
+  // The document title follows the route (the home route's is "TINUVO");
+  // the window keeps the product name.
+  assert.equal(await browser.getTitle(), 'TINUVO')
 })
 
 test('the window cannot be made smaller than 448 × 570', async () => {

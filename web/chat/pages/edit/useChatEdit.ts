@@ -5,15 +5,10 @@
 import { ref } from 'vue'
 import { useRouter } from 'vue-router'
 import { atLeast } from '@/core/screen/breakpoints'
-import { chatRequest } from '@/core/service/request'
 import { useConfirm } from '@/core/ui/confirm'
 import { showToast } from '@/core/ui/toast'
 import { useChatStore } from '@/chat/store'
-
-/** The server session's path; its id comes from the service, so it is escaped. */
-export function serverSessionPath(sessionId: string | number): string {
-  return `/chat/${encodeURIComponent(String(sessionId))}`
-}
+import { deleteServerSession, renameServerSession } from '@/chat/store/service'
 
 export function useChatEdit() {
   const chat = useChatStore()
@@ -53,13 +48,7 @@ export function useChatEdit() {
     }
     if (!saved) return false
     showToast('修改标题成功')
-    if (session.session_id) {
-      void chatRequest(serverSessionPath(session.session_id), {
-        method: 'PUT',
-        data: { session_name: title },
-        requireToken: true,
-      })
-    }
+    if (session.session_id) void renameServerSession(session.session_id, title)
     if (wide) await returnToSession(session.id)
     return true
   }
@@ -89,7 +78,7 @@ export function useChatEdit() {
     showToast('删除成功')
     if ((router.options.history.state as { back?: unknown }).back) router.back()
     else await router.replace({ name: 'home' })
-    if (session.session_id) void chatRequest(serverSessionPath(session.session_id), { method: 'DELETE', requireToken: true })
+    if (session.session_id) void deleteServerSession(session.session_id)
   }
 
   function askDelete(): void {

@@ -2,6 +2,7 @@
 // chat store for the whole run) and the user's own first page.
 import { contentRequest } from '@/core/service/request'
 import { withQuery } from '@/core/service/query'
+import { fetchRolePresets } from '@/chat/store/service'
 import type { PresetChoice } from './choice'
 
 /** Lists arrive as an array; anything else counts as empty. */
@@ -15,7 +16,7 @@ function presetsIn(body: unknown): PresetChoice[] {
  */
 export async function loadRecommended(list: PresetChoice[]): Promise<void> {
   if (list.length > 1) return
-  const result = await contentRequest('/tinuvo/preset/role/')
+  const result = await fetchRolePresets()
   if (result.ret !== 0) return
   if (list.length > 1) return
   list.push(...presetsIn(result.data))

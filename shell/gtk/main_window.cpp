@@ -24,6 +24,8 @@ MainWindow::MainWindow(GtkApplication* app, const platform::WindowDefinition& de
 
   signals_.push_back(connect(window, "delete-event", &MainWindow::on_delete, this));
   signals_.push_back(connect(window, "key-press-event", &MainWindow::on_key_press, this));
+  signals_.push_back(connect(window, "key-release-event", &MainWindow::on_key_release, this));
+  signals_.push_back(connect(window, "focus-out-event", &MainWindow::on_focus_out, this));
   if (def.file_drop)
     file_drop_ = std::make_unique<FileDropTarget>(web_view_->widget(), [this](const FileDropEvent& e) {
       if (callbacks_.file_drop) callbacks_.file_drop(e);
@@ -84,6 +86,19 @@ gboolean MainWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data)
   return static_cast<MainWindow*>(data)->handle_shortcut(event);
 }
 
+gboolean MainWindow::on_key_release(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<MainWindow*>(data);
+  if (!self->close_key_ || event->hardware_keycode != *self->close_key_) return FALSE;
+  self->close_key_.reset();
+  gtk_window_close(self->gtk_window());  // the close button's path
+  return TRUE;
+}
+
+gboolean MainWindow::on_focus_out(GtkWidget*, GdkEventFocus*, gpointer data) {
+  static_cast<MainWindow*>(data)->close_key_.reset();
+  return FALSE;
+}
+
 // The Linux counterpart of the standard application menu's shortcuts. WebKit
 // handles Ctrl+Z/X/C/V/A and Ctrl+Shift+Z itself inside editable content; the
 // rest is routed here so it behaves the same everywhere in the page.
@@ -96,7 +111,10 @@ bool MainWindow::handle_shortcut(const GdkEventKey* event) {
       if (callbacks_.quit_requested) callbacks_.quit_requested();
       return true;
     case GDK_KEY_w:
-      gtk_window_close(gtk_window());  // the close button's path
+      // Closed on release: the window disappears at once, and acting on the
+      // press would let auto-repeat of a held key close it again as soon as
+      // it is shown.
+      close_key_ = event->hardware_keycode;
       return true;
     case GDK_KEY_y:
       web_view_->run_editing_command(WEBKIT_EDITING_COMMAND_REDO);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class MainWindow : public platform::Window {
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean on_key_release(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean on_focus_out(GtkWidget*, GdkEventFocus*, gpointer self);
   bool handle_shortcut(const GdkEventKey* event);
 
   std::string label_;
@@ -50,6 +53,7 @@ class MainWindow : public platform::Window {
   std::unique_ptr<WebView> web_view_;
   std::unique_ptr<FileDropTarget> file_drop_;
   MainWindowCallbacks callbacks_;
+  std::optional<guint16> close_key_;  // Ctrl+W pressed, close on its release
   std::vector<SignalConnection> signals_;
 };
 

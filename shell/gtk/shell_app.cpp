@@ -158,8 +158,14 @@ void ShellApp::create_main_window() {
   main_window_ = std::make_unique<MainWindow>(app_.get(), window_definition_, std::move(web_view), icon,
                                               std::move(callbacks));
   if (icon) g_object_unref(icon);
-  if (automation)
+  if (automation) {
     g_signal_connect(context_.get(), "automation-started", G_CALLBACK(on_automation_started), main_window_.get());
+    // WebDriver closes its browsing context at the end of a session; for the
+    // driven app that ends the process (a user's close only hides it).
+    g_signal_connect(main_window_->web_view().view(), "close", G_CALLBACK(+[](WebKitWebView*, gpointer app) {
+      g_application_quit(G_APPLICATION(app));
+    }), app_.get());
+  }
   main_window_->web_view().load(window_definition_.url);
   main_window_->show();
   main_window_->focus();

@@ -71,7 +71,7 @@ describe('inviter code entry', () => {
     await byId(wrapper, 'inviter-code').setValue(value)
     return {
       // No update at all means the model stayed empty.
-      model: wrapper.emitted<string[]>('update:modelValue')?.at(-1)?.[0] ?? '',
+      model: wrapper.emitted<string[]>('update:modelValue')?.slice(-1)[0]?.[0] ?? '',
       field: (byId(wrapper, 'inviter-code').element as HTMLInputElement).value,
       boxes: wrapper.findAll('[data-testid="inviter-code-box"]').map((box) => box.text()),
     }

@@ -15,7 +15,7 @@ const QR_ORIGIN = new URL(import.meta.env.VITE_QR_LOGIN_URL).origin
 
 async function mountWith<T>(component: T, props: Record<string, unknown> = {}) {
   const router = await createTestRouter('/creation')
-  const wrapper = mount(component as never, { props, attachTo: document.body, global: { plugins: [env.pinia, router] } })
+  const wrapper = mount(component as never, { props: props as never, attachTo: document.body, global: { plugins: [env.pinia, router] } })
   return { wrapper: wrapper as VueWrapper, router }
 }
 

@@ -57,7 +57,7 @@ describe('the chat page', () => {
     expect(first.text()).toBe('写一首赞美祖国的诗，要求50字以上 >>')
     await first.trigger('click')
     await vi.waitFor(() => expect(rounds()).toHaveLength(2))
-    await vi.waitFor(() => expect(rounds()[1].get('[data-testid="message-ai"]').text()).toContain('好'))
+    await vi.waitFor(() => expect(rounds()[1].get('[data-testid="message-ai"]').text()).toContain('好'), { timeout: 15000 })
     expect(rounds()[1].get('[data-testid="message-user"]').text()).toContain('写一首赞美祖国的诗')
     expect(wrapper!.find('[data-testid="empty-tip"]').exists()).toBe(false)
   })
@@ -72,9 +72,36 @@ describe('the chat page', () => {
     await mountSession()
     const page = useChatContentStore()
     page.contentList[0].message = '提示\n\n- <a class="prompt-question" href="#">例子问题</a>\n'
-    await vi.waitFor(() => expect(wrapper!.find('.prompt-question').exists()).toBe(true))
+    // The render engine loads on first use, which can take a while.
+    await vi.waitFor(() => expect(wrapper!.find('.prompt-question').exists()).toBe(true), { timeout: 15000 })
     await wrapper!.get('.prompt-question').trigger('click')
     await vi.waitFor(() => expect(bodiesSentTo(server, 'POST', '/chat/post')).toEqual([expect.objectContaining({ prompt: '例子问题' })]))
+  })
+})
+
+describe('changing session', () => {
+  it('stops the running answer, keeps it with its own session and shows the new one', async () => {
+    server.route('/chat/post', (_q, res) => {
+      res.writeHead(200)
+      res.write('{"id":"x","text":"旧会话的回答"}\n')
+    })
+    const { chat, chatId } = await mountSession()
+    await typeAndPressEnter('旧问题')
+    await vi.waitFor(() => expect(rounds()[1]?.text()).toContain('旧会话的回答'), { timeout: 15000 })
+    const otherId = (await chat.addChat({ title: '另一个', model_id: SPARK }))!
+    chat.currentChatId = otherId
+    await vi.waitFor(() => expect(rounds().map((r) => r.text())).toEqual([expect.stringContaining('')]))
+    expect(useChatContentStore().contentList.map((r) => r.chat_id)).toEqual([otherId])
+    const [stored] = await chat.queryChatContent({ chatId, pageSize: 1 })
+    await vi.waitFor(async () =>
+      expect(await chat.getChatContent({ chatContentId: stored.id }, chatId)).toMatchObject({
+        content: '旧问题',
+        message: '旧会话的回答',
+        message_id: 'x',
+        error: false,
+      }),
+    )
+    expect(document.title).toBe('另一个')
   })
 })
 

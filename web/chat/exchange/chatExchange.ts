@@ -163,7 +163,10 @@ export function chatExchange() {
     const removeWhole =
       (isUser && (whole || (!record.message && !streaming))) || (!isUser && !record.content)
     if (removeWhole) {
-      if (streaming) discarded.add(id)
+      if (streaming) {
+        discarded.add(id)
+        page.controllers[id]?.abort()
+      }
       if ((await chat.removeChatContent(chatId, id)) !== undefined) {
         const at = page.contentList.findIndex((r) => r.id === id)
         if (at >= 0) page.contentList.splice(at, 1)

@@ -50,8 +50,11 @@ export function chatPageSetup() {
       page.contentFinished = true
       return
     }
-    if (!chat.currentChatId) return
     exchange.stopChatProcess()
+    if (!chat.currentChatId) {
+      page.contentList = []
+      return
+    }
     void failUnfinishedUploads()
     discardPendingPages()
     page.contentList = []

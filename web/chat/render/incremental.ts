@@ -3,10 +3,10 @@
 // change are rendered and sanitised once and kept; each frame re-renders only
 // the rest. The result of every frame is exactly what renderMarkdown returns
 // for the same text.
-import { freezePoints, containsRawHtml } from './freeze'
-import { lexMarkdown, renderTokens, type Links, type Token } from './markdown'
+import { freezePoints } from './freeze'
+import { lexMarkdown, type Links, type Token } from './markdown'
 import { leavesParserNeutral } from './neutral'
-import { sanitizeMarkdownHtml } from './sanitize'
+import { PieceCache, type RenderedBlock } from './pieceCache'
 
 // Link labels compare the way marked compares them.
 function normaliseLabel(text: string): string {
@@ -17,12 +17,7 @@ function addedLabels(links: Links, known: Links): string[] {
   return Object.keys(links).filter((label) => !Object.prototype.hasOwnProperty.call(known, label))
 }
 
-// A piece can be sanitised on its own when it is plain generated markup, or
-// when its raw HTML leaves nothing open for the next piece.
-function sanitisesAlone(tokens: Token[], html: string): boolean {
-  if (!html.includes('<')) return !/\S/.test(html)
-  return !containsRawHtml(tokens) || leavesParserNeutral(html)
-}
+const joinHtml = (blocks: RenderedBlock[]) => blocks.map((b) => b.html).join('')
 
 export class IncrementalRenderer {
   #text = ''
@@ -31,6 +26,8 @@ export class IncrementalRenderer {
   #frozenHtml = ''
   #frozenLinks: Links = Object.create(null)
   #frozenLabelText = ''
+  #linkSignature = '{}'
+  #cache = new PieceCache()
 
   /** Sanitised HTML of `text`, identical to renderMarkdown(text). */
   render(text: string): string {
@@ -39,6 +36,7 @@ export class IncrementalRenderer {
     if (!text.startsWith(this.#frozenText)) this.reset()
     this.#text = text
     this.#html = this.#renderRest(text)
+    this.#cache.endFrame()
     return this.#html
   }
 
@@ -54,6 +52,8 @@ export class IncrementalRenderer {
     this.#frozenHtml = ''
     this.#frozenLinks = Object.create(null)
     this.#frozenLabelText = ''
+    this.#linkSignature = '{}'
+    this.#cache.clear()
   }
 
   #renderRest(text: string): string {
@@ -68,20 +68,38 @@ export class IncrementalRenderer {
       ;({ tokens, links } = lexMarkdown(rest))
       labels = Object.keys(links)
     }
-    const first = this.#freeze(rest, tokens, links, labels.length > 0)
-    const restHtml = renderTokens(tokens.slice(first))
-    return (this.#frozenHtml + sanitizeMarkdownHtml(restHtml.trimEnd())).trim()
+    // References are resolved while lexing, so cached blocks go stale when a
+    // definition comes or changes (its address grows while it streams).
+    const linkSignature = JSON.stringify(links)
+    if (linkSignature !== this.#linkSignature) this.#cache.clear()
+    this.#linkSignature = linkSignature
+
+    const blocks = tokens.map((token) => this.#cache.block(token))
+    const first = this.#freeze(rest, tokens, blocks, links, labels.length > 0)
+    const restHtml = this.#sanitise(blocks.slice(first), true)
+    return (this.#frozenHtml + restHtml).trim()
   }
 
-  // Freezes what can be frozen of `rest`; returns the index of the first token left.
-  #freeze(rest: string, tokens: Token[], links: Links, newDefinitions: boolean): number {
+  // Generated markup is balanced, so blocks without raw HTML are sanitised one
+  // by one (and mostly found in the cache); raw HTML is sanitised as a whole.
+  // Trailing blanks go before sanitising at the very end, as in a full render.
+  #sanitise(blocks: RenderedBlock[], atEnd: boolean): string {
+    if (blocks.some((b) => b.rawHtml)) {
+      const html = joinHtml(blocks)
+      return this.#cache.sanitise(atEnd ? html.trimEnd() : html)
+    }
+    return blocks.map((b) => (/\S/.test(b.html) ? this.#cache.sanitise(b.html) : b.html)).join('')
+  }
+
+  // Freezes what can be frozen of `rest`; returns the index of the first block left.
+  #freeze(rest: string, tokens: Token[], blocks: RenderedBlock[], links: Links, newDefinitions: boolean): number {
     let first = 0
     let frozenUpTo = 0
     for (const point of freezePoints(rest, tokens, newDefinitions)) {
-      const piece = tokens.slice(first, point.tokens)
-      const html = renderTokens(piece)
-      if (!sanitisesAlone(piece, html)) continue // try again with the next block added
-      this.#frozenHtml += sanitizeMarkdownHtml(html)
+      const piece = blocks.slice(first, point.tokens)
+      // Raw HTML may leave something open; then the next block joins the piece.
+      if (piece.some((b) => b.rawHtml) && !leavesParserNeutral(joinHtml(piece))) continue
+      this.#frozenHtml += this.#sanitise(piece, false)
       first = point.tokens
       frozenUpTo = point.offset
     }

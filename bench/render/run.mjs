@@ -1,0 +1,36 @@
+// The render benchmark under node, with happy-dom standing in for the web
+// view's DOM (the sanitiser needs one). Prints "name value unit" lines. The
+// same measurement runs in the real web view through runRenderBench().
+import path from 'node:path'
+import { fileURLToPath } from 'node:url'
+
+const here = path.dirname(fileURLToPath(import.meta.url))
+const web = path.resolve(here, '../../web')
+const { Window } = await import(path.join(web, 'node_modules/happy-dom/lib/index.js'))
+const { createServer } = await import(path.join(web, 'node_modules/vite/dist/node/index.js'))
+
+const window = new Window()
+Object.assign(globalThis, { window, document: window.document, DOMParser: window.DOMParser })
+
+const server = await createServer({
+  root: web,
+  configFile: path.join(web, 'vite.config.ts'),
+  logLevel: 'error',
+  server: { middlewareMode: true, hmr: false, watch: null },
+  appType: 'custom',
+})
+try {
+  const { installDomCompat } = await server.ssrLoadModule('/chat/render/testing/domCompat.ts')
+  installDomCompat(window)
+  const { runRenderBench } = await server.ssrLoadModule('/chat/render/bench.ts')
+  const figures = runRenderBench({
+    length: Number(process.env.TINUVO_RENDER_BENCH_LENGTH ?? 20000),
+    frames: Number(process.env.TINUVO_RENDER_BENCH_FRAMES ?? 1000),
+  })
+  for (const [name, value] of Object.entries(figures)) {
+    const unit = name.endsWith('_ms') ? 'ms' : name.endsWith('_ratio') ? 'x' : ''
+    console.log(`${name} ${value} ${unit}`.trimEnd())
+  }
+} finally {
+  await server.close()
+}

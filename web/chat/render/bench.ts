@@ -1,0 +1,77 @@
+// Render benchmark, run in the page (the real web view) or under node with a
+// DOM stand-in: a 20,000-character answer streamed in 1,000 frames, rendered
+// on each frame by the incremental renderer and by a full re-render. Times are
+// per frame (p50, p95) and in total as a multiple of one full render of the
+// final text. Rendering goes to HTML strings; putting them into the DOM is
+// measured separately.
+import { benchAnswer, benchFrames } from './benchAnswer'
+import { IncrementalRenderer } from './incremental'
+import { renderMarkdown } from './render'
+
+export interface RenderBenchFigures {
+  'render.one_full_ms': number
+  'render.incremental_p50_ms': number
+  'render.incremental_p95_ms': number
+  'render.incremental_total_ratio': number
+  'render.full_p50_ms': number
+  'render.full_p95_ms': number
+  'render.full_total_ratio': number
+  /** 1 when the incremental renderer's last frame equals the full render. */
+  'render.final_identical': number
+}
+
+export interface RenderBenchOptions {
+  length?: number
+  frames?: number
+}
+
+function quantile(sorted: number[], q: number): number {
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]
+}
+
+function timeEach(frames: string[], render: (text: string) => string): { times: number[]; last: string } {
+  const times: number[] = []
+  let last = ''
+  for (const frame of frames) {
+    const start = performance.now()
+    last = render(frame)
+    times.push(performance.now() - start)
+  }
+  return { times, last }
+}
+
+function oneFullRender(text: string): number {
+  const runs = [0, 1, 2].map(() => timeEach([text], renderMarkdown).times[0])
+  return runs.sort((a, b) => a - b)[1]
+}
+
+const round = (value: number) => Math.round(value * 100) / 100
+
+export function runRenderBench(options: RenderBenchOptions = {}): RenderBenchFigures {
+  const answer = benchAnswer(options.length)
+  const frames = benchFrames(answer, options.frames)
+  renderMarkdown(answer) // warm-up: code paths compiled, KaTeX and highlight.js set up
+  const oneFull = oneFullRender(answer)
+
+  const streaming = new IncrementalRenderer()
+  const incremental = timeEach(frames, (text) => streaming.render(text))
+  const full = timeEach(frames, renderMarkdown)
+
+  const summary = (times: number[]) => {
+    const sorted = [...times].sort((a, b) => a - b)
+    const total = times.reduce((sum, t) => sum + t, 0)
+    return { p50: round(quantile(sorted, 0.5)), p95: round(quantile(sorted, 0.95)), ratio: round(total / oneFull) }
+  }
+  const inc = summary(incremental.times)
+  const all = summary(full.times)
+  return {
+    'render.one_full_ms': round(oneFull),
+    'render.incremental_p50_ms': inc.p50,
+    'render.incremental_p95_ms': inc.p95,
+    'render.incremental_total_ratio': inc.ratio,
+    'render.full_p50_ms': all.p50,
+    'render.full_p95_ms': all.p95,
+    'render.full_total_ratio': all.ratio,
+    'render.final_identical': incremental.last === full.last ? 1 : 0,
+  }
+}

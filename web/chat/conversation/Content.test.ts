@@ -8,7 +8,7 @@ import { setWindowWidth } from '@/core/testing/viewport'
 import { sendJson, startTestServer, type TestServer } from '@/core/service/testServer'
 import { builtinModels } from '@/chat/models/builtin'
 import { GREETING_TITLE, useChatStore } from '@/chat/store'
-import { bodiesSentTo, freshChatWorld, signIn, toastTexts } from '@/chat/store/testing'
+import { bodiesSentTo, freshChatWorld, signIn, toastTexts, eventually } from '@/chat/store/testing'
 import { useChatContentStore } from '@/chat/exchange/contentStore'
 import Content from './Content.vue'
 
@@ -33,11 +33,11 @@ const SPARK = 8 // a model without documents
 async function mountSession(modelId = SPARK, { waitForServerSession = true } = {}) {
   const chat = useChatStore()
   const chatId = (await chat.addChat({ title: GREETING_TITLE, model_id: modelId }))!
-  if (waitForServerSession) await vi.waitFor(() => expect(chat.list[0].session_id).toBe('srv-1'))
+  if (waitForServerSession) await eventually(() => expect(chat.list[0].session_id).toBe('srv-1'))
   chat.currentChatId = chatId
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: { template: '<div />' } }] })
   wrapper = mount(Content, { global: { plugins: [getActivePinia()!, router] }, attachTo: document.body })
-  await vi.waitFor(() => expect(wrapper!.findAll('[data-testid="message-round"]')).toHaveLength(1))
+  await eventually(() => expect(wrapper!.findAll('[data-testid="message-round"]')).toHaveLength(1))
   return { chat, chatId, wrapper }
 }
 
@@ -56,8 +56,8 @@ describe('the chat page', () => {
     const first = wrapper!.get('.tv-empty-tip__questions button')
     expect(first.text()).toBe('写一首赞美祖国的诗，要求50字以上 >>')
     await first.trigger('click')
-    await vi.waitFor(() => expect(rounds()).toHaveLength(2))
-    await vi.waitFor(() => expect(rounds()[1].get('[data-testid="message-ai"]').text()).toContain('好'), { timeout: 15000 })
+    await eventually(() => expect(rounds()).toHaveLength(2))
+    await eventually(() => expect(rounds()[1].get('[data-testid="message-ai"]').text()).toContain('好'))
     expect(rounds()[1].get('[data-testid="message-user"]').text()).toContain('写一首赞美祖国的诗')
     expect(wrapper!.find('[data-testid="empty-tip"]').exists()).toBe(false)
   })
@@ -73,9 +73,9 @@ describe('the chat page', () => {
     const page = useChatContentStore()
     page.contentList[0].message = '提示\n\n- <a class="prompt-question" href="#">例子问题</a>\n'
     // The render engine loads on first use, which can take a while.
-    await vi.waitFor(() => expect(wrapper!.find('.prompt-question').exists()).toBe(true), { timeout: 15000 })
+    await eventually(() => expect(wrapper!.find('.prompt-question').exists()).toBe(true))
     await wrapper!.get('.prompt-question').trigger('click')
-    await vi.waitFor(() => expect(bodiesSentTo(server, 'POST', '/chat/post')).toEqual([expect.objectContaining({ prompt: '例子问题' })]))
+    await eventually(() => expect(bodiesSentTo(server, 'POST', '/chat/post')).toEqual([expect.objectContaining({ prompt: '例子问题' })]))
   })
 })
 
@@ -87,13 +87,13 @@ describe('changing session', () => {
     })
     const { chat, chatId } = await mountSession()
     await typeAndPressEnter('旧问题')
-    await vi.waitFor(() => expect(rounds()[1]?.text()).toContain('旧会话的回答'), { timeout: 15000 })
+    await eventually(() => expect(rounds()[1]?.text()).toContain('旧会话的回答'))
     const otherId = (await chat.addChat({ title: '另一个', model_id: SPARK }))!
     chat.currentChatId = otherId
-    await vi.waitFor(() => expect(rounds().map((r) => r.text())).toEqual([expect.stringContaining('')]))
+    await eventually(() => expect(rounds().map((r) => r.text())).toEqual([expect.stringContaining('')]))
     expect(useChatContentStore().contentList.map((r) => r.chat_id)).toEqual([otherId])
     const [stored] = await chat.queryChatContent({ chatId, pageSize: 1 })
-    await vi.waitFor(async () =>
+    await eventually(async () =>
       expect(await chat.getChatContent({ chatContentId: stored.id }, chatId)).toMatchObject({
         content: '旧问题',
         message: '旧会话的回答',
@@ -109,9 +109,9 @@ describe('the input box', () => {
   it('sends the trimmed text on Enter and empties the box once stored', async () => {
     await mountSession()
     await typeAndPressEnter('  你好  ')
-    await vi.waitFor(() => expect(rounds()).toHaveLength(2))
+    await eventually(() => expect(rounds()).toHaveLength(2))
     expect(input().element.value).toBe('')
-    await vi.waitFor(() =>
+    await eventually(() =>
       expect(bodiesSentTo(server, 'POST', '/chat/post')).toEqual([expect.objectContaining({ prompt: '你好' })]),
     )
   })
@@ -131,7 +131,7 @@ describe('the input box', () => {
     server.route('/chat/', (_q, res) => sendJson(res, { ret: 5001, msg: '服务繁忙' }))
     await mountSession(SPARK, { waitForServerSession: false })
     await typeAndPressEnter('很重要的问题')
-    await vi.waitFor(() => expect(toastTexts()).toContain('服务繁忙'))
+    await eventually(() => expect(toastTexts()).toContain('服务繁忙'))
     await flushPromises()
     expect(input().element.value).toBe('很重要的问题')
     expect(rounds()).toHaveLength(1)
@@ -150,10 +150,10 @@ describe('the input box', () => {
     server.route('/chat/post', () => {})
     await mountSession()
     await typeAndPressEnter('问')
-    await vi.waitFor(() => expect(wrapper!.find('[data-testid="chat-stop"]').exists()).toBe(true))
+    await eventually(() => expect(wrapper!.find('[data-testid="chat-stop"]').exists()).toBe(true))
     expect(wrapper!.get('[data-testid="chat-stop"]').text()).toBe('点击停止回复')
     await wrapper!.get('[data-testid="chat-stop"]').trigger('click')
-    await vi.waitFor(() => expect(rounds()[1].get('.tv-round__bubble--ai').text()).toBe('canceled'))
+    await eventually(() => expect(rounds()[1].get('.tv-round__bubble--ai').text()).toBe('canceled'))
     expect(wrapper!.find('[data-testid="chat-stop"]').exists()).toBe(false)
   })
 })
@@ -164,9 +164,9 @@ describe('the web-search switch', () => {
     const button = wrapper!.get('[data-testid="chat-websearch"]')
     expect(button.attributes('title')).toBe('点击开启联网搜索')
     await button.trigger('click')
-    await vi.waitFor(() => expect(chat.list.find((s) => s.id === chatId)?.search).toBe(true))
+    await eventually(() => expect(chat.list.find((s) => s.id === chatId)?.search).toBe(true))
     expect(toastTexts()).toEqual(['已开启联网搜索，将为你实时检索网络信息'])
-    await vi.waitFor(() => expect(button.attributes('title')).toBe('点击关闭联网搜索'))
+    await eventually(() => expect(button.attributes('title')).toBe('点击关闭联网搜索'))
   })
 
   it('is unavailable on a model without search', async () => {

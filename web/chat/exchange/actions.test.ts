@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { sendJson, startTestServer, type TestServer } from '@/core/service/testServer'
 import { builtinModels } from '@/chat/models/builtin'
 import { GREETING_TITLE, useChatStore } from '@/chat/store'
-import { bodiesSentTo, freshChatWorld, signIn, toastTexts } from '@/chat/store/testing'
+import { bodiesSentTo, freshChatWorld, signIn, toastTexts, eventually } from '@/chat/store/testing'
 import { chatExchange } from './chatExchange'
 import { useChatContentStore } from './contentStore'
 import { questionSender } from './questionSender'
@@ -39,7 +39,7 @@ const frame = (value: object) => `${JSON.stringify(value)}\n`
 async function openSession(fields: { title?: string; model_id?: number; prompt?: string } = {}) {
   const chat = useChatStore()
   const chatId = (await chat.addChat({ title: GREETING_TITLE, ...fields }))!
-  await vi.waitFor(() => expect(chat.list[0].session_id).toBe('srv-1'))
+  await eventually(() => expect(chat.list[0].session_id).toBe('srv-1'))
   chat.currentChatId = chatId
   const page = useChatContentStore()
   page.contentList = await chat.queryChatContent({ chatId, pageSize: 20 })
@@ -116,7 +116,7 @@ describe('sending a question', () => {
     const { chat, chatId } = await openSession()
     const long = '长'.repeat(250) + '😀'.repeat(5)
     await questionSender().sendMessage(long)
-    await vi.waitFor(() => expect(bodiesSentTo(server, 'PUT', '/chat/srv-1')).toHaveLength(1))
+    await eventually(() => expect(bodiesSentTo(server, 'PUT', '/chat/srv-1')).toHaveLength(1))
     expect(chat.list.find((s) => s.id === chatId)?.title).toBe(long)
     const [{ session_name }] = bodiesSentTo(server, 'PUT', '/chat/srv-1') as { session_name: string }[]
     expect(session_name.length).toBe(255)
@@ -172,7 +172,7 @@ describe('deleting one side', () => {
     expect(await chat.getChatContent({ chatContentId: id }, chatId)).toMatchObject({ content: '', time: 0, message: '回答' })
     expect(page.contentList[0]).toMatchObject({ id, content: '', message: '回答' })
     expect(vi.mocked(deleteServerMessageSides).mock.calls).toEqual([['srv-1', [{ gpt_id: 'r1', role: 'user' }]]])
-    await vi.waitFor(() => expect(bodiesSentTo(server, 'DELETE', '/chat/data/srv-1')).toHaveLength(1))
+    await eventually(() => expect(bodiesSentTo(server, 'DELETE', '/chat/data/srv-1')).toHaveLength(1))
   })
 
   it('removes the round when the answer of a question-less round goes', async () => {
@@ -188,7 +188,7 @@ describe('deleting one side', () => {
     const { page } = await openSession()
     server.route('/chat/post', () => {})
     const sending = questionSender().sendMessage('问题')
-    await vi.waitFor(() => expect(page.contentList[0].loading).toBe(true))
+    await eventually(() => expect(page.contentList[0].loading).toBe(true))
     await chatExchange().deleteChatMessage(page.contentList[0].id, false)
     expect(toastTexts()).toEqual(['该消息不可删除'])
     chatExchange().stopChatProcess()
@@ -203,7 +203,7 @@ describe('deleting one side', () => {
     })
     const id = page.contentList[0].id
     const regenerating = chatExchange().regenerate(page.contentList[0])
-    await vi.waitFor(() => expect(page.contentList[0].message).toBe('重新生成中'))
+    await eventually(() => expect(page.contentList[0].message).toBe('重新生成中'))
     await chatExchange().deleteChatMessage(id, false)
     await regenerating
     expect(await chat.getChatContent({ chatContentId: id }, chatId)).toMatchObject({ content: '问题', message: '', message_id: '' })

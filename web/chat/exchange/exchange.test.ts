@@ -4,7 +4,7 @@ import { getToken } from '@/core/service/token'
 import { sendJson, startTestServer, type TestServer } from '@/core/service/testServer'
 import { builtinModels } from '@/chat/models/builtin'
 import { GREETING_TITLE, useChatStore } from '@/chat/store'
-import { bodiesSentTo, freshChatWorld, signIn, toastTexts } from '@/chat/store/testing'
+import { bodiesSentTo, freshChatWorld, signIn, toastTexts, eventually } from '@/chat/store/testing'
 import { chatExchange } from './chatExchange'
 import { useChatContentStore } from './contentStore'
 import { questionSender } from './questionSender'
@@ -26,7 +26,7 @@ afterEach(() => {
 async function openSession(title = GREETING_TITLE, modelId = 1) {
   const chat = useChatStore()
   const chatId = (await chat.addChat({ title, model_id: modelId }))!
-  await vi.waitFor(() => expect(chat.list[0].session_id).toBe('srv-1'))
+  await eventually(() => expect(chat.list[0].session_id).toBe('srv-1'))
   chat.currentChatId = chatId
   const page = useChatContentStore()
   page.contentList = await chat.queryChatContent({ chatId, pageSize: 20 })
@@ -134,10 +134,10 @@ describe('reading the answer stream', () => {
     const stream = streamInSteps([frame({ id: 'g', text: '一' }), '{"id":"g","text":"一二', '三"}\n'])
     const { page, chatId } = await openSession()
     const done = questionSender().sendMessage('问题')
-    await vi.waitFor(() => expect(page.contentList[0].message).toBe('一'))
+    await eventually(() => expect(page.contentList[0].message).toBe('一'))
     expect(page.fetching).toBe(true)
     stream.next(1)
-    await vi.waitFor(() => expect(server.received.length).toBeGreaterThan(0))
+    await eventually(() => expect(server.received.length).toBeGreaterThan(0))
     expect(page.contentList[0].message).toBe('一')
     stream.next(2)
     await done
@@ -148,7 +148,7 @@ describe('reading the answer stream', () => {
     streamInSteps([frame({ id: 's', text: '说到一半' }), 'never'], { end: false })
     const { page, chatId } = await openSession()
     const done = questionSender().sendMessage('问题')
-    await vi.waitFor(() => expect(page.contentList[0].message).toBe('说到一半'))
+    await eventually(() => expect(page.contentList[0].message).toBe('说到一半'))
     chatExchange().stopChatProcess()
     await done
     expect(await storedRound(chatId)).toMatchObject({ content: '问题', message: '说到一半', message_id: 's', error: false })
@@ -158,7 +158,7 @@ describe('reading the answer stream', () => {
     server.route('/chat/post', () => {})
     const { page, chatId } = await openSession()
     const done = questionSender().sendMessage('问题')
-    await vi.waitFor(() => expect(page.controllers[page.contentList[0]?.id]).toBeDefined())
+    await eventually(() => expect(page.controllers[page.contentList[0]?.id]).toBeDefined())
     chatExchange().stopChatProcess()
     await done
     expect(await storedRound(chatId)).toMatchObject({ content: '问题', error: true, message: 'canceled', message_id: '' })
@@ -169,8 +169,8 @@ describe('reading the answer stream', () => {
     const { page, chatId } = await openSession()
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
     const done = questionSender().sendMessage('问题')
-    await vi.waitFor(() => expect(page.controllers[page.contentList[0]?.id]).toBeDefined(), { interval: 5 })
-    await vi.waitFor(() => expect(bodiesSentTo(server, 'POST', '/chat/post')).toHaveLength(1), { interval: 5 })
+    await eventually(() => expect(page.controllers[page.contentList[0]?.id]).toBeDefined(), { interval: 5 })
+    await eventually(() => expect(bodiesSentTo(server, 'POST', '/chat/post')).toHaveLength(1), { interval: 5 })
     await vi.advanceTimersByTimeAsync(119000)
     expect(page.fetching).toBe(true)
     await vi.advanceTimersByTimeAsync(1000)

@@ -5,7 +5,7 @@ import { CHAT_CONTENT_STORE, CHAT_STORE, useDbStore } from '@/core/storage'
 import { readText, writeText } from '@/core/storage/keys'
 import { builtinModels } from '@/chat/models/builtin'
 import { installChatSync, useChatStore, type ChatContent } from './index'
-import { freshChatWorld, signIn, toastTexts } from './testing'
+import { freshChatWorld, signIn, toastTexts, eventually } from './testing'
 
 let server: TestServer
 beforeAll(async () => (server = await startTestServer()))
@@ -91,7 +91,7 @@ describe('messages', () => {
     const chat = useChatStore()
     chat.models = builtinModels()
     const chatId = (await chat.addChat({ title: 't' }))!
-    await vi.waitFor(() => expect(chat.list[0].session_id).toBe('srv-1'))
+    await eventually(() => expect(chat.list[0].session_id).toBe('srv-1'))
     await chat.queryChatContent({ chatId })
     return { chat, chatId }
   }

@@ -7,7 +7,7 @@ import { readText, writeText } from '@/core/storage/keys'
 import { builtinModels } from '@/chat/models/builtin'
 import type { ChatModel } from '@/chat/models/types'
 import { useChatStore, type ChatContent } from './index'
-import { bodiesSentTo, freshChatWorld, signIn, toastTexts } from './testing'
+import { bodiesSentTo, freshChatWorld, signIn, toastTexts, eventually } from './testing'
 
 let server: TestServer
 beforeAll(async () => (server = await startTestServer()))
@@ -45,7 +45,7 @@ describe('model catalogue', () => {
   it('seeds the built-in list on a first run without the service', async () => {
     const chat = useChatStore()
     chat.waitModels()
-    await vi.waitFor(() => expect(chat.modelLoading).toBe(false))
+    await eventually(() => expect(chat.modelLoading).toBe(false))
     expect(JSON.parse(readText('models')!)).toEqual(builtinModels())
     expect(chat.defaultModel).toMatchObject({ id: 1, name: 'GPT-4o mini' })
     expect(chat.models).toHaveLength(17)
@@ -66,7 +66,7 @@ describe('model catalogue', () => {
     const chat = useChatStore()
     chat.waitModels()
     expect(chat.models.map((m) => m.id)).toEqual([40])
-    await vi.waitFor(() => expect(chat.models.map((m) => m.id)).toEqual([50, 51]))
+    await eventually(() => expect(chat.models.map((m) => m.id)).toEqual([50, 51]))
     expect(chat.defaultModel.id).toBe(51)
     expect(JSON.parse(readText('models')!).map((m: ChatModel) => m.id)).toEqual([50, 51])
   })
@@ -93,7 +93,7 @@ describe('addChat', () => {
     const greeting = '你是诗人\n\n- <a class="prompt-question" href="#">一首诗</a>\n'
     expect(chat.list[0]).toMatchObject({ id, title: '写诗', model_id: 3, prompt: '你是诗人', user_id: 7, last_message: greeting })
     expect(await allContents(id!)).toEqual([expect.objectContaining({ content: '', message: greeting, chat_id: id })])
-    await vi.waitFor(() => expect(chat.list[0].session_id).toBe('srv-1'))
+    await eventually(() => expect(chat.list[0].session_id).toBe('srv-1'))
     expect(bodiesSentTo(server, 'POST', '/chat/')).toEqual([
       { session_name: '写诗', system_prompt: '你是诗人', model: 3, preset_id: 9 },
     ])
@@ -133,7 +133,7 @@ describe('changeChat', () => {
     chat.models = [model(1, { default: true })]
     for (const title of ['a', 'b', 'c']) await chat.addChat({ title })
     await flushPromises()
-    await vi.waitFor(() => expect(chat.list.every((s) => s.session_id)).toBe(true))
+    await eventually(() => expect(chat.list.every((s) => s.session_id)).toBe(true))
     return chat
   }
 

@@ -42,3 +42,12 @@ export function bodiesSentTo(server: TestServer, method: string, path: string): 
     .filter((r) => r.method === method && r.path.split('?')[0] === path)
     .map((r) => (r.body ? JSON.parse(r.body) : undefined))
 }
+
+/**
+ * Waits for a condition that depends on the loopback server, the database or
+ * the lazily loaded renderer. Generous, because the machine running the
+ * tests may be busy; it returns as soon as the condition holds.
+ */
+export function eventually<T>(check: () => T | Promise<T>, options: { timeout?: number; interval?: number } = {}) {
+  return vi.waitFor(check, { timeout: 10000, interval: 20, ...options })
+}

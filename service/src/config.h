@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "upstream.h"
 
 namespace tinuvo {
 
@@ -29,6 +32,15 @@ struct Config {
   std::size_t max_request_bytes = 6 * 1024 * 1024;
   std::size_t max_json_bytes = 64 * 1024;
   std::size_t max_image_bytes = 5 * 1024 * 1024;
+  // A question may be a pasted document, so it gets more room than forms.
+  std::size_t max_question_bytes = 1024 * 1024;
+  // Answers come from this upstream when set; otherwise, unless told not
+  // to, from the settings file or TINUVO_UPSTREAM_* variables; otherwise from
+  // the offline responder.
+  std::optional<UpstreamSettings> upstream;
+  bool upstream_from_environment = true;
+  // Pause between the offline responder's frames, so the answer visibly grows.
+  int offline_frame_gap_ms = 30;
   Clock now = system_now;
 };
 

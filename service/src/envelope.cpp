@@ -1,5 +1,7 @@
 #include "envelope.h"
 
+#include <charconv>
+
 namespace tinuvo {
 
 void write_success(httplib::Response &res, json body) {
@@ -42,6 +44,17 @@ Result<std::int64_t> int_field(const json &body, const char *name) {
   if (it == body.end() || it->is_null()) return fail(code::kBadRequest, std::string("缺少参数 ") + name);
   if (!it->is_number_integer()) return fail(code::kBadRequest, std::string("参数 ") + name + " 类型错误");
   return it->get<std::int64_t>();
+}
+
+Result<std::int64_t> page_query(const httplib::Request &req, const char *name, std::int64_t fallback,
+                                std::int64_t max) {
+  if (!req.has_param(name)) return fallback;
+  std::string text = req.get_param_value(name);
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > max)
+    return fail(code::kBadRequest, std::string("参数 ") + name + " 无效");
+  return value;
 }
 
 Result<std::string> query_param(const httplib::Request &req, const char *name) {

@@ -27,6 +27,9 @@ Result<std::string> string_field(const json &body, const char *name);
 Result<std::optional<std::string>> optional_string_field(const json &body, const char *name);
 Result<std::int64_t> int_field(const json &body, const char *name);
 
+// A page query parameter (p, ps) from 1 to max, or fallback when absent.
+Result<std::int64_t> page_query(const httplib::Request &req, const char *name, std::int64_t fallback, std::int64_t max);
+
 // A query parameter that must be present.
 Result<std::string> query_param(const httplib::Request &req, const char *name);
 

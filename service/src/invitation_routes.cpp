@@ -1,7 +1,5 @@
 // Invitations: binding an inviter by invitation code (once, never oneself)
 // and the list of users the caller has invited.
-#include <charconv>
-
 #include "routes.h"
 #include "users.h"
 #include "validate.h"
@@ -41,22 +39,10 @@ Result<json> invite(Call &call) {
   });
 }
 
-// A positive page parameter, or the default when absent.
-Result<std::int64_t> page_param(const httplib::Request &req, const char *name, std::int64_t fallback,
-                                std::int64_t max) {
-  if (!req.has_param(name)) return fallback;
-  std::string text = req.get_param_value(name);
-  std::int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > max)
-    return fail(code::kBadRequest, std::string("参数 ") + name + " 无效");
-  return value;
-}
-
 Result<json> invited_users(Call &call) {
-  auto p = page_param(call.req, "p", 1, 1'000'000);
+  auto p = page_query(call.req, "p", 1, 1'000'000);
   if (!p) return p.error();
-  auto ps = page_param(call.req, "ps", 10, kMaxPageSize);
+  auto ps = page_query(call.req, "ps", 10, kMaxPageSize);
   if (!ps) return ps.error();
   return call.ctx.db.with([&](Database &db) -> Result<json> {
     auto st = db.prepare(

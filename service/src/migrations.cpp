@@ -1,5 +1,7 @@
 #include "migrations.h"
 
+#include "seed.h"
+
 #include <ctime>
 #include <vector>
 
@@ -10,6 +12,7 @@ namespace {
 struct Migration {
   int version;
   const char *sql;
+  void (*seed)(Database &) = nullptr;  // data a step brings along
 };
 
 // Append only: a released step is never edited, a change is a new step.
@@ -73,6 +76,73 @@ const std::vector<Migration> &migrations() {
           created_at INTEGER NOT NULL
         );
       )sql"},
+      {3, R"sql(
+        CREATE TABLE models (
+          id INTEGER PRIMARY KEY,
+          sort_order INTEGER NOT NULL,
+          name TEXT NOT NULL,
+          title TEXT NOT NULL,
+          message TEXT NOT NULL DEFAULT '',
+          is_default INTEGER NOT NULL DEFAULT 0,
+          search INTEGER NOT NULL DEFAULT 0,
+          logo TEXT NOT NULL DEFAULT '',
+          mobile_logo TEXT NOT NULL DEFAULT '',
+          is_doc INTEGER NOT NULL DEFAULT 0,
+          is_img INTEGER NOT NULL DEFAULT 0,
+          disabled INTEGER NOT NULL DEFAULT 0,
+          default_prompt TEXT NOT NULL DEFAULT '',
+          raw INTEGER NOT NULL DEFAULT 0
+        );
+        CREATE TABLE chat_sessions (
+          session_id INTEGER PRIMARY KEY AUTOINCREMENT,
+          uid INTEGER NOT NULL REFERENCES users(uid),
+          session_name TEXT NOT NULL,
+          system_prompt TEXT NOT NULL,
+          model_id INTEGER NOT NULL,
+          preset_id INTEGER,
+          prompt TEXT NOT NULL DEFAULT '',
+          add_time INTEGER NOT NULL,
+          update_time INTEGER NOT NULL,
+          is_delete INTEGER NOT NULL DEFAULT 0
+        );
+        CREATE INDEX chat_sessions_user ON chat_sessions(uid, update_time);
+        -- One round is a user item and an answer item sharing gpt_id;
+        -- parent_gpt_id threads a round onto the answer it follows.
+        CREATE TABLE chat_items (
+          id INTEGER PRIMARY KEY AUTOINCREMENT,
+          session_id INTEGER NOT NULL REFERENCES chat_sessions(session_id),
+          gpt_id TEXT NOT NULL,
+          role TEXT NOT NULL,
+          content TEXT NOT NULL,
+          content_type TEXT NOT NULL DEFAULT '',
+          attachment_type TEXT NOT NULL DEFAULT '',
+          attachments TEXT NOT NULL DEFAULT '[]',
+          parent_gpt_id TEXT,
+          add_time INTEGER NOT NULL,
+          update_time INTEGER NOT NULL,
+          is_delete INTEGER NOT NULL DEFAULT 0,
+          is_collection INTEGER NOT NULL DEFAULT 0,
+          UNIQUE (gpt_id, role)
+        );
+        CREATE INDEX chat_items_session ON chat_items(session_id, update_time);
+        CREATE TABLE presets (
+          preset_id INTEGER PRIMARY KEY AUTOINCREMENT,
+          uid INTEGER,
+          title TEXT NOT NULL,
+          prompt TEXT NOT NULL,
+          tags TEXT NOT NULL DEFAULT '',
+          model_id INTEGER NOT NULL DEFAULT 0,
+          cover TEXT NOT NULL DEFAULT '',
+          view_count INTEGER NOT NULL DEFAULT 0,
+          publish_status INTEGER NOT NULL DEFAULT 0,
+          examples TEXT NOT NULL DEFAULT '[]',
+          for_new_users INTEGER NOT NULL DEFAULT 0,
+          is_role INTEGER NOT NULL DEFAULT 0,
+          created_at INTEGER NOT NULL,
+          updated_at INTEGER NOT NULL
+        );
+      )sql"},
+      {4, "", seed_catalogue},
   };
   return all;
 }
@@ -97,6 +167,7 @@ Result<int> migrate(Database &db) {
       if (m.version <= version) continue;
       auto step = db.transaction([&](Database &d) -> Status {
         d.exec(m.sql);
+        if (m.seed) m.seed(d);
         d.prepare("INSERT INTO schema_version(version, applied_at) VALUES (?, ?)")
             .bind_all(m.version, static_cast<std::int64_t>(std::time(nullptr)))
             .run();

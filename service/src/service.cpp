@@ -4,6 +4,7 @@
 
 #include "middleware.h"
 #include "migrations.h"
+#include "offline_responder.h"
 #include "routes.h"
 
 namespace tinuvo {
@@ -27,6 +28,22 @@ std::string default_public_url(const std::string &host, int port) {
   return "http://" + reachable + ":" + std::to_string(port);
 }
 
+Result<std::unique_ptr<Responder>> make_responder(Config &config, std::ostream &log) {
+  if (!config.upstream && config.upstream_from_environment) {
+    auto loaded = load_upstream_settings(config.data_dir);
+    if (!loaded) return loaded.error();
+    config.upstream = *loaded;
+  }
+  if (config.upstream) {
+    // The key itself is never printed.
+    log << "answers come from " << config.upstream->base_url << std::endl;
+    return std::unique_ptr<Responder>(std::make_unique<UpstreamResponder>(*config.upstream));
+  }
+  log << "no upstream model service configured: answers come from the offline responder" << std::endl;
+  return std::unique_ptr<Responder>(
+      std::make_unique<OfflineResponder>(std::chrono::milliseconds(config.offline_frame_gap_ms)));
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Service>> Service::create(Config config, std::ostream &log) {
@@ -45,19 +62,26 @@ Result<std::unique_ptr<Service>> Service::create(Config config, std::ostream &lo
   } else {
     sender = std::make_unique<UnconfiguredSender>();
   }
-  return std::unique_ptr<Service>(new Service(std::move(db.value()), std::move(sender), outbox, std::move(config), log));
+  auto responder = make_responder(config, log);
+  if (!responder) return responder.error();
+  return std::unique_ptr<Service>(new Service(std::move(db.value()), std::move(sender), outbox,
+                                              std::move(responder.value()), std::move(config), log));
 }
 
-Service::Service(std::unique_ptr<Database> db, std::unique_ptr<Sender> sender, DevOutbox *outbox, Config config,
-                 std::ostream &log)
+Service::Service(std::unique_ptr<Database> db, std::unique_ptr<Sender> sender, DevOutbox *outbox,
+                 std::unique_ptr<Responder> responder, Config config, std::ostream &log)
     : db_(std::move(db)),
       sender_(std::move(sender)),
-      ctx_(std::make_unique<Context>(std::move(config), *db_, *sender_, outbox)),
+      responder_(std::move(responder)),
+      ctx_(std::make_unique<Context>(std::move(config), *db_, *sender_, outbox, *responder_)),
       router_(server_, *ctx_) {
   ctx_->objects_dir = ctx_->config.data_dir / "objects";
 
   server_.set_payload_max_length(ctx_->config.max_request_bytes);
   server_.set_keep_alive_timeout(3);
+  // Streamed answers hold a worker for as long as the model writes, so the
+  // pool is larger than the number of cores.
+  server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
   install_middleware(server_, ctx_->config.allowed_origins, log);
 
   register_system_routes(router_, ctx_->config);
@@ -67,6 +91,8 @@ Service::Service(std::unique_ptr<Database> db, std::unique_ptr<Sender> sender, D
   register_upload_routes(router_);
   register_page_routes(router_);
   register_qr_routes(router_);
+  register_chat_routes(router_);
+  register_preset_routes(router_);
 }
 
 Service::~Service() {

@@ -32,11 +32,12 @@ class Service {
   int port() const { return port_; }
 
  private:
-  Service(std::unique_ptr<Database> db, std::unique_ptr<Sender> sender, DevOutbox *outbox, Config config,
-          std::ostream &log);
+  Service(std::unique_ptr<Database> db, std::unique_ptr<Sender> sender, DevOutbox *outbox,
+          std::unique_ptr<Responder> responder, Config config, std::ostream &log);
 
   std::unique_ptr<Database> db_;
   std::unique_ptr<Sender> sender_;
+  std::unique_ptr<Responder> responder_;
   std::unique_ptr<Context> ctx_;
   httplib::Server server_;
   Router router_;

@@ -30,7 +30,7 @@ describe('MDText', () => {
 
   it('shows the source of a raw answer with its line feeds', async () => {
     const wrapper = await mounted({ message: '# 标题\n- 项', raw: true })
-    const body = wrapper.get('.markdown-body--raw')
+    const body = wrapper.get('.markdown-body.markdown-body--raw')
     expect(body.element.textContent).toBe('# 标题\n- 项')
     expect(wrapper.find('h1').exists()).toBe(false)
   })
@@ -40,8 +40,26 @@ describe('MDText', () => {
     const wrapper = await mounted({ message: frames[0] })
     for (const frame of frames.slice(1)) {
       await wrapper.setProps({ message: frame })
-      expect(wrapper.get('.markdown-body').element.innerHTML).toBe(renderMarkdown(frame))
+      expect(wrapper.get('.markdown-body').element.innerHTML.trim()).toBe(renderMarkdown(frame))
     }
+  })
+
+  it('keeps the nodes of finished blocks while the answer grows', async () => {
+    const frames = lineByLine(ANSWERS.cjkLong)
+    const wrapper = await mounted({ message: frames[0] })
+    // Once the paragraph after it has begun, the heading is final.
+    for (const frame of frames.slice(1, 4)) await wrapper.setProps({ message: frame })
+    const heading = wrapper.get('h2').element
+    for (const frame of frames.slice(4)) await wrapper.setProps({ message: frame })
+    expect(wrapper.get('h2').element).toBe(heading)
+    expect(wrapper.get('.markdown-body').element.innerHTML.trim()).toBe(renderMarkdown(ANSWERS.cjkLong))
+  })
+
+  it('starts over when a regenerated answer replaces the old one', async () => {
+    const wrapper = await mounted({ message: ANSWERS.tables })
+    for (const frame of lineByLine(ANSWERS.lists)) await wrapper.setProps({ message: frame })
+    for (const frame of lineByLine(ANSWERS.quotes)) await wrapper.setProps({ message: frame })
+    expect(wrapper.get('.markdown-body').element.innerHTML.trim()).toBe(renderMarkdown(ANSWERS.quotes))
   })
 
   it('switches between source and rendered view', async () => {

@@ -28,6 +28,8 @@ export class IncrementalRenderer {
   #frozenLabelText = ''
   #linkSignature = '{}'
   #cache = new PieceCache()
+  #restHtml = ''
+  #generation = 0
 
   /** Sanitised HTML of `text`, identical to renderMarkdown(text). */
   render(text: string): string {
@@ -45,6 +47,15 @@ export class IncrementalRenderer {
     return this.#frozenText.length
   }
 
+  /**
+   * The last result in two parts, for views that patch the DOM instead of
+   * replacing it: `frozen` only ever grows until `generation` changes, and
+   * (frozen + rest).trim() is the whole result.
+   */
+  get parts(): { generation: number; frozen: string; rest: string } {
+    return { generation: this.#generation, frozen: this.#frozenHtml, rest: this.#restHtml }
+  }
+
   reset(): void {
     this.#text = ''
     this.#html = ''
@@ -54,6 +65,8 @@ export class IncrementalRenderer {
     this.#frozenLabelText = ''
     this.#linkSignature = '{}'
     this.#cache.clear()
+    this.#restHtml = ''
+    this.#generation++
   }
 
   #renderRest(text: string): string {
@@ -76,8 +89,8 @@ export class IncrementalRenderer {
 
     const blocks = tokens.map((token) => this.#cache.block(token))
     const first = this.#freeze(rest, tokens, blocks, links, labels.length > 0)
-    const restHtml = this.#sanitise(blocks.slice(first), true)
-    return (this.#frozenHtml + restHtml).trim()
+    this.#restHtml = this.#sanitise(blocks.slice(first), true)
+    return (this.#frozenHtml + this.#restHtml).trim()
   }
 
   // Generated markup is balanced, so blocks without raw HTML are sanitised one

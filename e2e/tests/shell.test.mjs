@@ -22,13 +22,27 @@ after(async () => {
   await app?.quit()
 })
 
-const invoke = (cmd, args) =>
-  browser.executeAsync((cmd, args, done) => {
+// Calls a bridge command. The call is started by one script and its outcome
+// read by later ones, so a rejection stays a value of the page instead of
+// going through WebDriver's own async-script error path.
+async function invoke(cmd, args) {
+  const id = await browser.execute((cmd, args) => {
+    window.__calls = window.__calls || []
+    const id = window.__calls.length
+    window.__calls.push(null)
     window.__TINUVO__.invoke(cmd, args).then(
-      (value) => done({ value }),
-      (err) => done({ error: String(err?.message ?? err) }),
+      (value) => (window.__calls[id] = { value }),
+      (err) => (window.__calls[id] = { error: String(err?.message ?? err) }),
     )
+    return id
   }, cmd, args)
+  let outcome = null
+  await browser.waitUntil(async () => (outcome = await browser.execute((id) => window.__calls[id], id)) !== null, {
+    timeout: 10000,
+    timeoutMsg: `${cmd} never answered`,
+  })
+  return outcome
+}
 
 async function closeRequest() {
   const [win] = visibleWindows()

@@ -148,7 +148,9 @@ describe('loginSuccess', () => {
     setToken('')
     const router = await createTestRouter('/creation')
     vi.useFakeTimers({ toFake: ['setTimeout'] })
+    useMainStore().loginModalShow = true
     await useMainStore().loginSuccess(signedInAnswer() as never)
+    expect(useMainStore().loginModalShow).toBe(false)
     expect(getToken()).toBe('tok-7')
     expect(toastTexts()).toContain('登录成功')
     expect(router.currentRoute.value.name).toBe('home')

@@ -65,6 +65,8 @@ export const useMainStore = defineStore('main', () => {
 
   async function loginSuccess(answer: UserRecord): Promise<void> {
     signin(answer)
+    // The dialog has done its work; the message shows on the page until the reload.
+    loginModalShow.value = false
     showToast('登录成功')
     try {
       await getAppRouter().replace({ name: 'home' })

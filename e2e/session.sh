@@ -17,6 +17,6 @@ if [[ -x $BUILD/bin/tinuvo-service ]]; then
 fi
 
 status=0
-node --test --test-concurrency=1 --test-reporter=spec e2e/tests/*.test.mjs || status=$?
+node --test --test-concurrency=1 --test-reporter=spec e2e/tests/${TINUVO_E2E_ONLY:-*}.test.mjs || status=$?
 [[ -z ${service_pid:-} ]] || kill -TERM "$service_pid" 2>/dev/null || true
 exit $status

@@ -41,7 +41,7 @@ export function trayContextMenu(item) {
 /** The tray menu's layout as the host reads it. */
 export function trayMenuLayout(item) {
   return gdbus(['--dest', item, '--object-path', '/MenuBar',
-    '--method', 'com.canonical.dbusmenu.GetLayout', '0', '-1', '@as []'])
+    '--method', 'com.canonical.dbusmenu.GetLayout', '--', '0', '-1', '@as []'])
 }
 
 /** Clicks the menu item with the given dbusmenu id. */

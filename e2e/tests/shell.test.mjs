@@ -22,9 +22,8 @@ after(async () => {
   await app?.quit()
 })
 
-// Calls a bridge command. The call is started by one script and its outcome
-// read by later ones, so a rejection stays a value of the page instead of
-// going through WebDriver's own async-script error path.
+// Calls a bridge command; the outcome is {value} or {rejected}. (A result
+// object with an "error" key would read to WebdriverIO as a protocol error.)
 async function invoke(cmd, args) {
   const id = await browser.execute((cmd, args) => {
     window.__calls = window.__calls || []
@@ -32,7 +31,7 @@ async function invoke(cmd, args) {
     window.__calls.push(null)
     window.__TINUVO__.invoke(cmd, args).then(
       (value) => (window.__calls[id] = { value }),
-      (err) => (window.__calls[id] = { error: String(err?.message ?? err) }),
+      (err) => (window.__calls[id] = { rejected: String(err?.message ?? err) }),
     )
     return id
   }, cmd, args)
@@ -96,15 +95,15 @@ test('mouse_pos answers inside the window and refuses outside it', async () => {
   const inside = await invoke('mouse_pos')
   assert.deepEqual(inside, { value: [120, 45] })
   xdotool('mousemove', '--sync', String(x0 + 1300 + 5), String(y0 + 10))
-  assert.deepEqual(await invoke('mouse_pos'), { error: 'Mouse not in window.' })
+  assert.deepEqual(await invoke('mouse_pos'), { rejected: 'Mouse not in window.' })
 })
 
 test('an unknown command and a target outside the file-access scope are refused', async () => {
-  assert.deepEqual(await invoke('no_such_command'), { error: 'command no_such_command not found' })
+  assert.deepEqual(await invoke('no_such_command'), { rejected: 'command no_such_command not found' })
   const refused = await invoke('shell.open', { target: '/etc/passwd' })
-  assert.ok(refused.error, 'opening a path that was never granted must fail')
+  assert.ok(refused.rejected, 'opening a path that was never granted must fail')
   const script = await invoke('shell.open', { target: 'file:///usr/bin/xterm' })
-  assert.ok(script.error, 'file URLs outside the scope must fail')
+  assert.ok(script.rejected, 'file URLs outside the scope must fail')
 })
 
 test('the tray quit item ends the process with status 0', async () => {

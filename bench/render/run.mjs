@@ -1,6 +1,7 @@
 // The render benchmark under node, with happy-dom standing in for the web
 // view's DOM (the sanitiser needs one). Prints "name value unit" lines. The
-// same measurement runs in the real web view through runRenderBench().
+// same measurement runs in the real web view through runRenderBench()
+// (webview.mjs); those are the figures that count, happy-dom being far slower.
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 
@@ -26,6 +27,9 @@ try {
   const figures = runRenderBench({
     length: Number(process.env.TINUVO_RENDER_BENCH_LENGTH ?? 20000),
     frames: Number(process.env.TINUVO_RENDER_BENCH_FRAMES ?? 1000),
+    // happy-dom parses HTML many times slower than WebKit; sampling every
+    // 10th frame keeps the full re-render's run to minutes.
+    fullEvery: Number(process.env.TINUVO_RENDER_BENCH_FULL_EVERY ?? 10),
   })
   for (const [name, value] of Object.entries(figures)) {
     const unit = name.endsWith('_ms') ? 'ms' : name.endsWith('_ratio') ? 'x' : ''

@@ -60,6 +60,7 @@ const sizes = Object.fromEntries(
   [
     ['length', process.env.TINUVO_RENDER_BENCH_LENGTH],
     ['frames', process.env.TINUVO_RENDER_BENCH_FRAMES],
+    ['profile', process.env.TINUVO_RENDER_BENCH_PROFILE],
   ].filter(([, v]) => v),
 )
 
@@ -72,6 +73,10 @@ const timer = setTimeout(() => received({ error: `no figures within ${TIMEOUT_MS
 try {
   const result = await figures
   if (result.error) throw new Error(result.error)
+  if (result.profile) {
+    for (const f of result.profile) console.log(`frame ${f.length}: ${f.ms} ms, live ${f.live}, frozen ${f.frozen}`)
+    process.exit(0)
+  }
   for (const [name, value] of Object.entries(result)) {
     const unit = name.endsWith('_ms') ? 'ms' : name.endsWith('_ratio') ? 'x' : ''
     console.log(`${name} ${value} ${unit}`.trimEnd())

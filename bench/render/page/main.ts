@@ -1,6 +1,6 @@
 // The render benchmark as a page of its own, for WebKitGTK's MiniBrowser. The
 // figures are posted to the address given after "#report=" in the page URL.
-import { runRenderBench } from '@/chat/render/bench'
+import { profileIncrementalFrames, runRenderBench } from '@/chat/render/bench'
 
 const params = new URLSearchParams(location.hash.slice(1))
 const report = params.get('report')
@@ -14,7 +14,8 @@ function post(body: unknown): void {
 setTimeout(() => {
   try {
     post({ loaded: true })
-    post(runRenderBench({ length: size('length'), frames: size('frames') }))
+    const sizes = { length: size('length'), frames: size('frames') }
+    post(params.has('profile') ? { profile: profileIncrementalFrames(sizes) } : runRenderBench(sizes))
   } catch (error) {
     post({ error: String(error) })
   }

@@ -23,6 +23,12 @@ export interface RenderBenchFigures {
 export interface RenderBenchOptions {
   length?: number
   frames?: number
+  /**
+   * Time the full re-render on every n-th frame only and scale its total by n,
+   * for slow stand-in DOMs; the frames are evenly spread, so the percentiles
+   * hold. 1 (every frame) in the web view.
+   */
+  fullEvery?: number
 }
 
 function quantile(sorted: number[], q: number): number {
@@ -55,15 +61,17 @@ export function runRenderBench(options: RenderBenchOptions = {}): RenderBenchFig
 
   const streaming = new IncrementalRenderer()
   const incremental = timeEach(frames, (text) => streaming.render(text))
-  const full = timeEach(frames, renderMarkdown)
+  const fullEvery = Math.max(1, Math.floor(options.fullEvery ?? 1))
+  const sampled = frames.filter((_, i) => (frames.length - 1 - i) % fullEvery === 0)
+  const full = timeEach(sampled, renderMarkdown)
 
-  const summary = (times: number[]) => {
+  const summary = (times: number[], scale = 1) => {
     const sorted = [...times].sort((a, b) => a - b)
-    const total = times.reduce((sum, t) => sum + t, 0)
+    const total = times.reduce((sum, t) => sum + t, 0) * scale
     return { p50: round(quantile(sorted, 0.5)), p95: round(quantile(sorted, 0.95)), ratio: round(total / oneFull) }
   }
   const inc = summary(incremental.times)
-  const all = summary(full.times)
+  const all = summary(full.times, fullEvery)
   return {
     'render.one_full_ms': round(oneFull),
     'render.incremental_p50_ms': inc.p50,
@@ -74,4 +82,29 @@ export function runRenderBench(options: RenderBenchOptions = {}): RenderBenchFig
     'render.full_total_ratio': all.ratio,
     'render.final_identical': incremental.last === full.last ? 1 : 0,
   }
+}
+
+export interface FrameProfile {
+  ms: number
+  length: number
+  /** Characters re-rendered on this frame (the part not yet frozen). */
+  live: number
+  /** Characters frozen on this frame. */
+  frozen: number
+}
+
+/** The incremental run alone, with its slowest frames described; for finding what costs. */
+export function profileIncrementalFrames(options: RenderBenchOptions = {}, slowest = 30): FrameProfile[] {
+  const frames = benchFrames(benchAnswer(options.length), options.frames)
+  renderMarkdown(frames[frames.length - 1])
+  const streaming = new IncrementalRenderer()
+  const profile: FrameProfile[] = []
+  for (const frame of frames) {
+    const before = streaming.frozenLength
+    const start = performance.now()
+    streaming.render(frame)
+    const ms = performance.now() - start
+    profile.push({ ms, length: frame.length, live: frame.length - streaming.frozenLength, frozen: streaming.frozenLength - before })
+  }
+  return profile.sort((a, b) => b.ms - a.ms).slice(0, slowest)
 }

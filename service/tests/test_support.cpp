@@ -23,6 +23,9 @@ TestService::TestService(ConfigEdit edit, RouteSetup extra_routes) : dir_(make_t
   config.port = 0;
   config.data_dir = dir_;
   config.dev_outbox = true;
+  // A developer's own upstream settings must not leak into the tests.
+  config.upstream_from_environment = false;
+  config.offline_frame_gap_ms = 0;
   config.now = [this] { return now_.load(); };
   if (edit) edit(config);
   auto created = Service::create(config, log_);

@@ -20,7 +20,7 @@ export const KATEX_OPTIONS = {
 const INLINE = /^\$+([^$\n]+?)\$+/
 const BLOCK = /^\$\$+\n([^$]+?)\n\$\$+\n/
 
-export function renderTex(source: string): string {
+function texToHtml(source: string): string {
   try {
     return katex.renderToString(source, KATEX_OPTIONS)
   } catch {
@@ -28,6 +28,21 @@ export function renderTex(source: string): string {
     // must not take the whole answer down either.
     return `<span class="katex-error" style="color: #cc0000">${escapeHtml(source)}</span>`
   }
+}
+
+// While an answer streams, the paragraph being written is rendered again on
+// every frame with the same formulas in it; KaTeX is the costly part of that.
+const rendered = new Map<string, string>()
+const REMEMBERED = 500
+
+export function renderTex(source: string): string {
+  let html = rendered.get(source)
+  if (html === undefined) {
+    html = texToHtml(source)
+    if (rendered.size >= REMEMBERED) rendered.clear()
+    rendered.set(source, html)
+  }
+  return html
 }
 
 export const inlineMath: TokenizerAndRendererExtension = {

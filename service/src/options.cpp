@@ -31,7 +31,10 @@ std::string usage_text() {
          "                        tinuvo-app://localhost is always accepted)\n"
          "  --public-url URL      base of the absolute URLs handed out (default http://host:port)\n"
          "  --token-days N        days a sign-in stays valid without use (default 30)\n"
-         "  --help                show this text\n";
+         "  --help                show this text\n\n"
+         "Answers come from an OpenAI-compatible service when TINUVO_UPSTREAM_BASE_URL is set\n"
+         "(with TINUVO_UPSTREAM_API_KEY, TINUVO_UPSTREAM_MODEL, TINUVO_UPSTREAM_MODELS=\"1=gpt-4o-mini,3=gpt-4o\")\n"
+         "or <data-dir>/upstream.json (mode 600) names one; otherwise from a built-in offline responder.\n";
 }
 
 Result<Options> parse_options(const std::vector<std::string> &args) {

@@ -15,6 +15,8 @@ export interface FreezePoint {
 // Blocks that lazily absorb following lines, or change how the next block is
 // read, are never the last thing before a cut.
 const OPEN_ENDED = new Set(['paragraph', 'text', 'def'])
+// Blocks whose lines can never begin a formula.
+const SETTLED_LINES = new Set(['code', 'blockMath', 'space'])
 const LIST_MARKER = /[-+*0-9]/
 const WHITESPACE = /\s/
 
@@ -57,9 +59,10 @@ export function freezePoints(source: string, tokens: Token[], newDefinitions: bo
     const token = tokens[i]
     // Token sources must tile the text exactly, or offsets mean nothing.
     if (!source.startsWith(token.raw, offset)) break
-    // Block formulas start only where a paragraph could; one still open there
-    // may yet take in everything after it.
-    if (token.type === 'paragraph' && hasOpenMathLine(source, offset, offset + token.raw.length)) break
+    // A "$$" line whose formula has not closed yet was read as something else
+    // for now (a paragraph, a setext heading); once it closes it takes in
+    // everything up to there. Only code and finished formulas are safe.
+    if (!SETTLED_LINES.has(token.type) && hasOpenMathLine(source, offset, offset + token.raw.length)) break
     offset += token.raw.length
     if (token.type !== 'space') previousBlock = token
     if (i < lastDefinition || OPEN_ENDED.has(token.type)) continue

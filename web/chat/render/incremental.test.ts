@@ -70,6 +70,14 @@ describe('incremental rendering', () => {
     expect(renderer.render(after)).toContain('data-href="https://example.com/docs"')
   })
 
+  // Until its closing line arrives, a "$$" line followed by "---" reads as a
+  // setext heading; blocks after it must stay live.
+  it('keeps blocks live after a "$$" line that reads as a heading for now', () => {
+    const answer = '前言\n\n$$\nx\n---\n\n段落一\n\n段落二\n$$\n\n结尾\n'
+    const { mismatches } = streamThrough(everyChar(answer))
+    expect(mismatches).toEqual([])
+  })
+
   it('treats Windows line breaks as the full render does', () => {
     const answer = ANSWERS.lists.replace(/\n/g, '\r\n')
     const { mismatches } = streamThrough(fixedSteps(answer, 5))

@@ -92,6 +92,7 @@ Service::Service(std::unique_ptr<Database> db, std::unique_ptr<Sender> sender, D
   register_page_routes(router_);
   register_qr_routes(router_);
   register_chat_routes(router_);
+  register_chat_sync_routes(router_);
   register_preset_routes(router_);
 }
 

@@ -15,8 +15,14 @@ namespace fs = std::filesystem;
 
 Result<fs::path> running_executable() {
   std::error_code ec;
-  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  std::string link = fs::read_symlink("/proc/self/exe", ec).string();
   if (ec) return fail("cannot find the running executable: " + ec.message());
+  // Once an update replaced the file, the kernel names the old inode
+  // "<path> (deleted)"; the path itself now holds the new build.
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (link.ends_with(kDeleted)) link.resize(link.size() - kDeleted.size());
+  fs::path exe = fs::canonical(link, ec);
+  if (ec) return fail("cannot find the running executable: " + link);
   return exe;
 }
 

@@ -53,6 +53,14 @@ std::string js_string_property(JSCValue* object, const char* name) {
   return text;
 }
 
+// Replies are plain strings, serialized by WebKit into the page; one context
+// made once on the main thread builds them all (a JS context per reply would
+// create and tear down a whole VM each time).
+JSCContext* reply_context() {
+  static JSCContext* context = jsc_context_new();
+  return context;
+}
+
 }  // namespace
 
 bool is_app_url(const char* uri) {
@@ -136,11 +144,9 @@ gboolean WebView::on_bridge_message(WebKitUserContentManager*, JSCValue* message
       return;
     }
     std::string json = result->dump(-1, ' ', false, Json::error_handler_t::replace);
-    JSCContext* context = jsc_context_new();
-    JSCValue* value = jsc_value_new_string(context, json.c_str());
+    JSCValue* value = jsc_value_new_string(reply_context(), json.c_str());
     webkit_script_message_reply_return_value(held.get(), value);
     g_object_unref(value);
-    g_object_unref(context);
   };
   self->router_.dispatch(command, args, answer);
   return TRUE;

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <iostream>
+#include <memory>
 
 namespace tinuvo::gtk {
 
@@ -31,15 +32,18 @@ struct BackgroundJob {
 
 }  // namespace
 
+// The job is deleted in the completion callback, on the main thread: its
+// reply holds WebKit objects, which must never be released on a worker thread
+// (GTask may drop its last reference, and so its task data, on either).
 void run_in_background(std::function<Result<Json>()> work, Reply reply) {
   auto* job = new BackgroundJob{std::move(work), std::move(reply), std::nullopt};
   GTask* task = g_task_new(nullptr, nullptr,
-                           [](GObject*, GAsyncResult* result, gpointer) {
-                             auto* job = static_cast<BackgroundJob*>(g_task_get_task_data(G_TASK(result)));
+                           [](GObject*, GAsyncResult* result, gpointer data) {
+                             std::unique_ptr<BackgroundJob> job(static_cast<BackgroundJob*>(data));
                              job->reply(std::move(*job->result));
                            },
-                           nullptr);
-  g_task_set_task_data(task, job, [](gpointer p) { delete static_cast<BackgroundJob*>(p); });
+                           job);
+  g_task_set_task_data(task, job, nullptr);
   g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
     auto* job = static_cast<BackgroundJob*>(data);
     job->result = job->work();

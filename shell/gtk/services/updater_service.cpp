@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -80,16 +81,28 @@ void register_updater(platform::AppHandle&, CommandRouter& router, ServiceState&
     auto target = running_executable();
     if (!target) return reply(Error{target.error()});
     // Let go of the single-instance name first, so the new process becomes
-    // the primary instance instead of handing over to this one.
+    // the primary instance instead of handing over to this one. (Closing the
+    // whole bus connection would pull it from under WebKit's own users.)
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus) {
-      g_dbus_connection_close_sync(bus, nullptr, nullptr);
+      GVariant* released = g_dbus_connection_call_sync(
+          bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+          g_variant_new("(s)", config::kBundleId), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+      if (released) g_variant_unref(released);
       g_object_unref(bus);
     }
+    // A fresh process rather than exec() over this one: WebKit's threads and
+    // allocator state must not be carried into the new build.
     std::string path = target->string();
     char* argv[] = {path.data(), nullptr};
-    execv(path.c_str(), argv);
-    reply(fail(std::string("cannot relaunch: ") + std::strerror(errno)));
+    GError* error = nullptr;
+    if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
+      std::string text = error ? error->message : "cannot start the new build";
+      if (error) g_error_free(error);
+      return reply(fail("cannot relaunch: " + text));
+    }
+    std::fflush(nullptr);
+    _exit(0);
   });
 }
 

@@ -146,6 +146,22 @@ class StreamReader {
   std::optional<std::string> error_;
 };
 
+constexpr std::size_t kMaxPlainAnswerBytes = 4 * 1024 * 1024;
+
+// Some compatible services answer a streaming request with one complete JSON
+// answer; it then becomes a single frame.
+Status answer_from_plain_json(const std::string &body, const AnswerSink &sink) {
+  json j = json::parse(body, nullptr, false);
+  if (!j.is_discarded() && j.contains("choices") && j["choices"].is_array() && !j["choices"].empty()) {
+    const auto &message = j["choices"][0].value("message", json::object());
+    if (message.contains("content") && message["content"].is_string() && !message["content"].get<std::string>().empty()) {
+      sink(message["content"].get<std::string>());
+      return ok_status();
+    }
+  }
+  return fail(kUpstreamFailure, "上游模型服务没有返回内容");
+}
+
 }  // namespace
 
 Result<std::optional<UpstreamSettings>> load_upstream_settings(const fs::path &data_dir, const EnvLookup &env) {
@@ -183,19 +199,21 @@ Status UpstreamResponder::answer(const ChatAsk &ask, const AnswerSink &sink) {
 
   StreamReader reader(sink);
   int status = 0;
-  std::string error_body;
+  bool event_stream = true;
+  std::string whole_body;  // error bodies, and answers of services that ignore "stream"
   req.response_handler = [&](const httplib::Response &res) {
     status = res.status;
+    event_stream = res.get_header_value("Content-Type").find("event-stream") != std::string::npos;
     return true;
   };
   req.content_receiver = [&](const char *data, std::size_t n, std::uint64_t, std::uint64_t) {
-    if (status != 200) {
-      if (error_body.size() < 4096) error_body.append(data, n);
-      return true;
-    }
-    return reader.feed(data, n);
+    if (status == 200 && event_stream) return reader.feed(data, n);
+    if (whole_body.size() + n > kMaxPlainAnswerBytes) return false;
+    whole_body.append(data, n);
+    return true;
   };
   auto result = client.send(req);
+  if (result && status == 200 && !event_stream) return answer_from_plain_json(whole_body, sink);
   if (reader.asker_left()) return ok_status();
   if (reader.error()) return fail(kUpstreamFailure, "上游模型服务出错：" + *reader.error());
   if (!result) {

@@ -216,6 +216,18 @@ TEST(Upstream, AskingTheSameQuestionOnTheSameParentReplacesTheEarlierRound) {
   EXPECT_EQ(live(new_id), 2);
 }
 
+TEST(Upstream, CompleteJsonAnswerInsteadOfAStreamBecomesOneFrame) {
+  FakeUpstream up([](const httplib::Request &, httplib::Response &res) {
+    res.set_content(R"({"choices":[{"index":0,"message":{"role":"assistant","content":"完整回答"}}]})",
+                    "application/json");
+  });
+  TestService svc(use_upstream(up));
+  auto user = sign_in(svc, "13800138000");
+  auto stream = ask(svc, question(new_session(svc, user.token), "hi"), user.token);
+  ASSERT_EQ(stream.frames.size(), 1u);
+  EXPECT_EQ(stream.frames[0]["text"], "完整回答");
+}
+
 TEST(Upstream, FailuresBecomeErrorFramesWithAClearMessage) {
   struct Case {
     FakeUpstream::Behaviour behaviour;

@@ -143,6 +143,12 @@ const std::vector<Migration> &migrations() {
         );
       )sql"},
       {4, "", seed_catalogue},
+      {5, R"sql(
+        ALTER TABLE chat_items ADD COLUMN collect_time INTEGER;
+        ALTER TABLE chat_sessions ADD COLUMN collection_update_time INTEGER;
+        ALTER TABLE chat_sessions ADD COLUMN share_id TEXT;
+        CREATE UNIQUE INDEX chat_sessions_share ON chat_sessions(share_id);
+      )sql"},
   };
   return all;
 }

@@ -13,6 +13,7 @@ void register_page_routes(Router &router);
 void register_qr_routes(Router &router);
 void register_chat_routes(Router &router);
 void register_chat_sync_routes(Router &router);
+void register_chat_collection_routes(Router &router);
 void register_preset_routes(Router &router);
 
 }  // namespace tinuvo

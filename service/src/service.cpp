@@ -93,6 +93,7 @@ Service::Service(std::unique_ptr<Database> db, std::unique_ptr<Sender> sender, D
   register_qr_routes(router_);
   register_chat_routes(router_);
   register_chat_sync_routes(router_);
+  register_chat_collection_routes(router_);
   register_preset_routes(router_);
 }
 

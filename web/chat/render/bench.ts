@@ -46,10 +46,11 @@ function timeEach(frames: string[], render: (text: string) => string): { times: 
   return { times, last }
 }
 
-function oneFullRender(text: string): number {
-  const runs = [0, 1, 2].map(() => timeEach([text], renderMarkdown).times[0])
-  return runs.sort((a, b) => a - b)[1]
+function fullRenderTimes(text: string, runs: number): number[] {
+  return timeEach(Array<string>(runs).fill(text), renderMarkdown).times
 }
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
 const round = (value: number) => Math.round(value * 100) / 100
 
@@ -57,13 +58,16 @@ export function runRenderBench(options: RenderBenchOptions = {}): RenderBenchFig
   const answer = benchAnswer(options.length)
   const frames = benchFrames(answer, options.frames)
   renderMarkdown(answer) // warm-up: code paths compiled, KaTeX and highlight.js set up
-  const oneFull = oneFullRender(answer)
+  // The yardstick is taken before and after the runs, so a machine that gets
+  // busier or quieter meanwhile does not skew the ratios one way.
+  const yardstick = fullRenderTimes(answer, 3)
 
   const streaming = new IncrementalRenderer()
   const incremental = timeEach(frames, (text) => streaming.render(text))
   const fullEvery = Math.max(1, Math.floor(options.fullEvery ?? 1))
   const sampled = frames.filter((_, i) => (frames.length - 1 - i) % fullEvery === 0)
   const full = timeEach(sampled, renderMarkdown)
+  const oneFull = median([...yardstick, ...fullRenderTimes(answer, 4)])
 
   const summary = (times: number[], scale = 1) => {
     const sorted = [...times].sort((a, b) => a - b)

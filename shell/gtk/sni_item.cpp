@@ -116,8 +116,8 @@ SniItem::SniItem(GDBusConnection* bus, std::string id, std::string title, SniIco
                                                    this, nullptr, nullptr);
   g_dbus_node_info_unref(item_info);
   g_dbus_node_info_unref(menu_info);
-  owner_id_ = g_bus_own_name_on_connection(bus_, bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, nullptr,
-                                           nullptr, nullptr, nullptr);
+  owner_id_ = g_bus_own_name_on_connection(bus_, bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE,
+                                           &SniItem::on_name_acquired, nullptr, this, nullptr);
   watch_id_ = g_bus_watch_name_on_connection(bus_, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                              &SniItem::on_watcher_appeared, &SniItem::on_watcher_vanished,
                                              this, nullptr);
@@ -138,9 +138,24 @@ void SniItem::set_registered(bool registered) {
   if (callbacks_.host_available) callbacks_.host_available(registered);
 }
 
-void SniItem::on_watcher_appeared(GDBusConnection* bus, const char*, const char*, gpointer data) {
+// The watcher hands our name to tray hosts, which call us by it at once, so
+// we register only when the name is ours and a watcher runs, whichever
+// happens last.
+void SniItem::on_name_acquired(GDBusConnection*, const char*, gpointer data) {
   auto* self = static_cast<SniItem*>(data);
-  g_dbus_connection_call(bus, kWatcherName, "/StatusNotifierWatcher", kWatcherName,
+  self->name_owned_ = true;
+  if (self->watcher_present_) self->register_with_watcher();
+}
+
+void SniItem::on_watcher_appeared(GDBusConnection*, const char*, const char*, gpointer data) {
+  auto* self = static_cast<SniItem*>(data);
+  self->watcher_present_ = true;
+  if (self->name_owned_) self->register_with_watcher();
+}
+
+void SniItem::register_with_watcher() {
+  SniItem* self = this;
+  g_dbus_connection_call(bus_, kWatcherName, "/StatusNotifierWatcher", kWatcherName,
                          "RegisterStatusNotifierItem", g_variant_new("(s)", self->bus_name_.c_str()),
                          nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, self->cancellable_, &SniItem::on_registered,
                          self);
@@ -160,7 +175,9 @@ void SniItem::on_registered(GObject* source, GAsyncResult* result, gpointer data
 }
 
 void SniItem::on_watcher_vanished(GDBusConnection*, const char*, gpointer data) {
-  static_cast<SniItem*>(data)->set_registered(false);
+  auto* self = static_cast<SniItem*>(data);
+  self->watcher_present_ = false;
+  self->set_registered(false);
 }
 
 void SniItem::on_item_call(GDBusConnection* bus, const char*, const char*, const char*, const char* method,

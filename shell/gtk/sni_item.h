@@ -40,6 +40,8 @@ class SniItem {
 
   const std::string& bus_name() const { return bus_name_; }
   bool registered() const { return registered_; }
+  // The bus name is ours: hosts can reach the item by it.
+  bool name_owned() const { return name_owned_; }
 
  private:
   static void on_item_call(GDBusConnection*, const char*, const char*, const char*, const char* method,
@@ -53,6 +55,8 @@ class SniItem {
   static void on_watcher_appeared(GDBusConnection*, const char*, const char*, gpointer self);
   static void on_watcher_vanished(GDBusConnection*, const char*, gpointer self);
   static void on_registered(GObject* source, GAsyncResult* result, gpointer self);
+  static void on_name_acquired(GDBusConnection*, const char*, gpointer self);
+  void register_with_watcher();
 
   GVariant* icon_pixmaps() const;
   GVariant* menu_layout() const;
@@ -67,6 +71,8 @@ class SniItem {
   guint owner_id_ = 0, item_object_ = 0, menu_object_ = 0, watch_id_ = 0;
   GCancellable* cancellable_;
   bool registered_ = false;
+  bool name_owned_ = false;
+  bool watcher_present_ = false;
 };
 
 }  // namespace tinuvo::gtk

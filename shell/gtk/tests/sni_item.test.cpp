@@ -46,7 +46,17 @@ class FakeWatcher {
            GDBusMethodInvocation* invocation, gpointer self) {
           const char* name = nullptr;
           g_variant_get(params, "(&s)", &name);
-          static_cast<FakeWatcher*>(self)->registered = name;
+          auto* watcher = static_cast<FakeWatcher*>(self);
+          watcher->registered = name;
+          // A host calls the item by this name right away: it must be owned.
+          GVariant* owner = g_dbus_connection_call_sync(
+              watcher->bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+              "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1,
+              nullptr, nullptr);
+          if (owner) {
+            g_variant_get(owner, "(b)", &watcher->name_owned_at_registration);
+            g_variant_unref(owner);
+          }
           g_dbus_method_invocation_return_value(invocation, nullptr);
         },
         nullptr, nullptr, {}};
@@ -61,6 +71,7 @@ class FakeWatcher {
     g_dbus_node_info_unref(info_);
   }
   std::optional<std::string> registered;
+  gboolean name_owned_at_registration = FALSE;
 
  private:
   GDBusConnection* bus_;
@@ -94,6 +105,7 @@ class SniItemTest : public ::testing::Test {
     SniIcon icon{2, 1, {255, 0, 0, 0, 255, 255, 255, 255}};
     item_ = std::make_unique<SniItem>(item_bus_, "tinuvo", "Tinuvo", icon,
                                       std::vector<tinuvo::platform::TrayMenuItem>{{"quit", "退出", true}}, cb);
+    ASSERT_TRUE(spin_until([&] { return item_->name_owned(); }));
   }
 
   // A call from the host's own connection, answered while the loop spins.
@@ -147,12 +159,26 @@ class SniItemTest : public ::testing::Test {
 TEST_F(SniItemTest, FallsBackWithoutAWatcherAndRegistersWhenOneAppears) {
   make_item();
   ASSERT_TRUE(spin_until([&] { return host_.has_value(); }));
+  EXPECT_FALSE(item_->registered());
   EXPECT_FALSE(*host_);  // no tray host: the fallback icon is used
 
   FakeWatcher watcher(host_bus_);
   ASSERT_TRUE(spin_until([&] { return host_ == true; }));
   ASSERT_TRUE(watcher.registered.has_value());
   EXPECT_EQ(*watcher.registered, item_->bus_name());
+  EXPECT_TRUE(watcher.name_owned_at_registration);
+}
+
+TEST_F(SniItemTest, RegistersWithARunningWatcherOnlyOnceItsNameIsOwned) {
+  FakeWatcher watcher(host_bus_);
+  // Let the watcher's name reach the bus before the item looks for it.
+  GVariant* ping = g_dbus_connection_call_sync(host_bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                               "org.freedesktop.DBus", "GetId", nullptr, nullptr,
+                                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  if (ping) g_variant_unref(ping);
+  make_item();
+  ASSERT_TRUE(spin_until([&] { return host_ == true; }));
+  EXPECT_TRUE(watcher.name_owned_at_registration);
 }
 
 TEST_F(SniItemTest, LeftAndRightClicksAreToldApart) {

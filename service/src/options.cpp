@@ -31,6 +31,7 @@ std::string usage_text() {
          "                        tinuvo-app://localhost is always accepted)\n"
          "  --public-url URL      base of the absolute URLs handed out (default http://host:port)\n"
          "  --token-days N        days a sign-in stays valid without use (default 30)\n"
+         "  --offline-frame-ms N  pause between the offline responder's frames (default 30)\n"
          "  --help                show this text\n\n"
          "Answers come from an OpenAI-compatible service when TINUVO_UPSTREAM_BASE_URL is set\n"
          "(with TINUVO_UPSTREAM_API_KEY, TINUVO_UPSTREAM_MODEL, TINUVO_UPSTREAM_MODELS=\"1=gpt-4o-mini,3=gpt-4o\")\n"
@@ -57,13 +58,16 @@ Result<Options> parse_options(const std::vector<std::string> &args) {
       else if (flag == "--data-dir") out.config.data_dir = *v;
       else if (flag == "--allow-origin") out.config.allowed_origins.push_back(*v);
       else out.config.public_url = *v;
-    } else if (flag == "--port" || flag == "--token-days") {
+    } else if (flag == "--port" || flag == "--token-days" || flag == "--offline-frame-ms") {
       auto v = value();
       if (!v) return v.error();
-      auto n = flag == "--port" ? parse_number(flag, *v, 0, 65535) : parse_number(flag, *v, 1, 3650);
+      auto n = flag == "--port"         ? parse_number(flag, *v, 0, 65535)
+               : flag == "--token-days" ? parse_number(flag, *v, 1, 3650)
+                                        : parse_number(flag, *v, 0, 10000);
       if (!n) return n.error();
       if (flag == "--port") out.config.port = static_cast<int>(*n);
-      else out.config.token_ttl_seconds = *n * 24 * 3600;
+      else if (flag == "--token-days") out.config.token_ttl_seconds = *n * 24 * 3600;
+      else out.config.offline_frame_gap_ms = static_cast<int>(*n);
     } else {
       return fail(code::kBadRequest, "unknown option \"" + flag + "\" (see --help)");
     }

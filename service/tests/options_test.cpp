@@ -21,7 +21,7 @@ TEST(Options, DefaultsListenOnLoopback8787UnderTheUsersDataFolder) {
 
 TEST(Options, FlagsSetTheirValues) {
   auto o = parse_options({"--port", "0", "--host", "::1", "--data-dir", "/srv/t", "--dev-outbox", "--allow-origin",
-                          "http://localhost:5173", "--token-days", "2", "--public-url", "http://h:1"});
+                          "http://localhost:5173", "--token-days", "2", "--public-url", "http://h:1", "--offline-frame-ms", "250"});
   ASSERT_TRUE(o) << o.error().msg;
   EXPECT_EQ(o->config.port, 0);
   EXPECT_EQ(o->config.host, "::1");
@@ -30,6 +30,7 @@ TEST(Options, FlagsSetTheirValues) {
   EXPECT_EQ(o->config.allowed_origins.size(), 2u);
   EXPECT_EQ(o->config.token_ttl_seconds, 2 * 24 * 3600);
   EXPECT_EQ(o->config.public_url, "http://h:1");
+  EXPECT_EQ(o->config.offline_frame_gap_ms, 250);
   EXPECT_TRUE(parse_options({"--help"})->help);
 }
 
@@ -44,6 +45,7 @@ TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
       {{"--port", "65536"}, "expected a number"},
       {{"--port", "-1"}, "expected a number"},
       {{"--token-days", "0"}, "expected a number"},
+      {{"--offline-frame-ms", "10001"}, "expected a number"},
       {{"--data-dir", ""}, "empty value"},
       {{"--verbose"}, "unknown option"},
   };

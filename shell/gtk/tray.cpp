@@ -74,7 +74,9 @@ Tray::Tray(platform::TrayDefinition definition, std::function<void(const platfor
 Tray::~Tray() {
   signals_.clear();
   sni_.reset();
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   if (fallback_) gtk_status_icon_set_visible(fallback_.get(), FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   if (menu_) gtk_widget_destroy(menu_.get());
 }
 

@@ -38,7 +38,7 @@ struct BackgroundJob {
 void run_in_background(std::function<Result<Json>()> work, Reply reply) {
   auto* job = new BackgroundJob{std::move(work), std::move(reply), std::nullopt};
   GTask* task = g_task_new(nullptr, nullptr,
-                           [](GObject*, GAsyncResult* result, gpointer data) {
+                           [](GObject*, GAsyncResult*, gpointer data) {
                              std::unique_ptr<BackgroundJob> job(static_cast<BackgroundJob*>(data));
                              job->reply(std::move(*job->result));
                            },

@@ -8,6 +8,7 @@ BUILD=${1:-build}
 [[ -e bench/node_modules ]] || ln -s ../web/node_modules bench/node_modules
 
 node bench/bundle.mjs shell/assets
+bash bench/render/run.sh
 
 work=$(mktemp -d /tmp/tinuvo-bench.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -7,7 +7,7 @@ port=${TINUVO_SERVICE_PORT:-8787}
 export TINUVO_SERVICE_ORIGIN="http://127.0.0.1:$port"
 
 if [[ -x $BUILD/bin/tinuvo-service ]]; then
-  "$BUILD/bin/tinuvo-service" --port "$port" --data-dir "$work/service" --dev-outbox >"$work/service.log" 2>&1 &
+  "$BUILD/bin/tinuvo-service" --port "$port" --data-dir "$work/service" --dev-outbox --offline-frame-ms 80 >"$work/service.log" 2>&1 &
   service_pid=$!
   for _ in $(seq 100); do
     curl -s -o /dev/null "$TINUVO_SERVICE_ORIGIN/" && break

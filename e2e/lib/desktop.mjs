@@ -71,3 +71,17 @@ export async function until(check, what, timeout = 10000) {
     await new Promise((r) => setTimeout(r, 100))
   }
 }
+
+/**
+ * Answers the native confirmation dialog that `action` opens: Return presses
+ * its default button (OK), Escape cancels.
+ */
+export async function answerConfirm(action, accept = true) {
+  const before = new Set(visibleWindows('.'))
+  await action()
+  let dialog
+  await until(() => (dialog = visibleWindows('.').find((id) => !before.has(id))), 'the confirmation dialog opens')
+  xdotool('windowfocus', '--sync', dialog)
+  xdotool('key', '--window', dialog, accept ? 'Return' : 'Escape')
+  await until(() => !visibleWindows('.').includes(dialog), 'the confirmation dialog closes')
+}

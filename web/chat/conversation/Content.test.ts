@@ -153,7 +153,7 @@ describe('the input box', () => {
     await eventually(() => expect(wrapper!.find('[data-testid="chat-stop"]').exists()).toBe(true))
     expect(wrapper!.get('[data-testid="chat-stop"]').text()).toBe('点击停止回复')
     await wrapper!.get('[data-testid="chat-stop"]').trigger('click')
-    await eventually(() => expect(rounds()[1].get('.tv-round__bubble--ai').text()).toBe('canceled'))
+    await eventually(() => expect(rounds()[1].get('.tv-ai-item__bubble').text()).toBe('canceled'))
     expect(wrapper!.find('[data-testid="chat-stop"]').exists()).toBe(false)
   })
 })

@@ -70,7 +70,7 @@ describe('clicks in an answer', () => {
     const act = actions()
     await click(buttons[1], act)
     await click(buttons[0], act)
-    expect(act.copy.mock.calls).toEqual([['second'], ['const a = 1']])
+    expect(vi.mocked(act.copy).mock.calls).toEqual([['second'], ['const a = 1']])
   })
 
   it('sends an example question and suppresses its link', async () => {

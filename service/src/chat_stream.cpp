@@ -60,15 +60,18 @@ Result<Question> read_question(const httplib::Request &req, std::size_t limit) {
   auto body = json_object_body(req, limit);
   if (!body) return body.error();
   Question q;
-  auto session_id = int_field(*body, "session_id");
+  auto session_id = id_field(*body, "session_id");
   if (!session_id) return session_id.error();
   q.session_id = *session_id;
   auto prompt = optional_string_field(*body, "prompt");
   if (!prompt) return prompt.error();
   q.prompt = prompt->value_or("");
-  auto model_id = int_field(*body, "model_id");
-  if (!model_id) return model_id.error();
-  q.model_id = *model_id;
+  // Absent model: the session's own (it never changes after creation).
+  if (body->contains("model_id") && !(*body)["model_id"].is_null()) {
+    auto model_id = int_field(*body, "model_id");
+    if (!model_id) return model_id.error();
+    q.model_id = *model_id;
+  }
   auto system = optional_string_field(*body, "systemMessage");
   if (!system) return system.error();
   q.system_message = *system;
@@ -102,7 +105,7 @@ Result<Prepared> prepare(Context &ctx, std::int64_t uid, const Question &q) {
   return ctx.db.transaction([&](Database &db) -> Result<Prepared> {
     auto session = find_session(db, uid, q.session_id);
     if (!session) return fail(code::kNotFound, "会话不存在");
-    auto model = find_model(db, q.model_id);
+    auto model = find_model(db, q.model_id ? q.model_id : session->model_id);
     if (!model) return fail(code::kBadRequest, "未知的模型");
     if (model->disabled) return fail(code::kBadRequest, "当前模型已不可用");
 

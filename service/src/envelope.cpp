@@ -46,6 +46,19 @@ Result<std::int64_t> int_field(const json &body, const char *name) {
   return it->get<std::int64_t>();
 }
 
+Result<std::int64_t> id_field(const json &body, const char *name) {
+  auto it = body.find(name);
+  if (it != body.end() && it->is_string()) {
+    const std::string text = it->get<std::string>();
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0)
+      return fail(code::kBadRequest, std::string("参数 ") + name + " 类型错误");
+    return value;
+  }
+  return int_field(body, name);
+}
+
 Result<std::int64_t> page_query(const httplib::Request &req, const char *name, std::int64_t fallback,
                                 std::int64_t max) {
   if (!req.has_param(name)) return fallback;

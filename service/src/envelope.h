@@ -26,6 +26,8 @@ Result<json> json_object_body(const httplib::Request &req, std::size_t limit);
 Result<std::string> string_field(const json &body, const char *name);
 Result<std::optional<std::string>> optional_string_field(const json &body, const char *name);
 Result<std::int64_t> int_field(const json &body, const char *name);
+// An id the app may hold as a number or as its decimal text ("42").
+Result<std::int64_t> id_field(const json &body, const char *name);
 
 // A page query parameter (p, ps) from 1 to max, or fallback when absent.
 Result<std::int64_t> page_query(const httplib::Request &req, const char *name, std::int64_t fallback, std::int64_t max);

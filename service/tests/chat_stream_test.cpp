@@ -132,7 +132,8 @@ TEST_F(Offline, RefusalsArriveAsOneLineThatIsBothEnvelopeAndErrorFrame) {
       {question(session + 100, "hi"), user.token, 404, "会话不存在"},
       {question(session, "   "), user.token, 400, "未找到发送内容"},
       {disabled, user.token, 400, "当前模型已不可用"},
-      {{{"session_id", "1"}, {"prompt", "hi"}, {"model_id", 1}}, user.token, 400, "参数 session_id 类型错误"},
+      {{{"session_id", "1x"}, {"prompt", "hi"}, {"model_id", 1}}, user.token, 400, "参数 session_id 类型错误"},
+      {{{"session_id", 1.5}, {"prompt", "hi"}, {"model_id", 1}}, user.token, 400, "参数 session_id 类型错误"},
   };
   for (const auto &c : cases) {
     auto stream = ask(svc, c.body, c.token);
@@ -140,6 +141,13 @@ TEST_F(Offline, RefusalsArriveAsOneLineThatIsBothEnvelopeAndErrorFrame) {
     EXPECT_EQ(stream.frames[0],
               (json{{"ret", c.status}, {"msg", c.message}, {"status", c.status}, {"message", c.message}}));
   }
+}
+
+TEST_F(Offline, SessionIdAsTextAndAbsentModelUseTheSession) {
+  auto stream = ask(svc, {{"session_id", std::to_string(session)}, {"prompt", "你好"}, {"options", json::object()}},
+                    user.token);
+  ASSERT_GT(stream.frames.size(), 1u);
+  EXPECT_NE(stream.frames.back()["text"].get<std::string>().find("GPT-4o mini"), std::string::npos);
 }
 
 TEST_F(Offline, ImageOnlyQuestionIsAccepted) {

@@ -67,6 +67,7 @@ describe('clicks in an answer', () => {
     const host = bubble('```js\nconst a = 1\n```\n\n```\nsecond\n```')
     const buttons = host.querySelectorAll('.code-block-header__copy')
     expect(buttons[1].textContent).toBe('复制代码')
+    expect(buttons[1].getAttribute('data-testid')).toBe('code-copy')
     const act = actions()
     await click(buttons[1], act)
     await click(buttons[0], act)

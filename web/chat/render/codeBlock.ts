@@ -21,7 +21,7 @@ export function renderCodeBlock(code: string, info: string | undefined): string 
   const inner =
     '<pre class="code-block-wrapper"><div class="code-block-header">' +
     `<span class="code-block-header__lang">${word}</span>` +
-    '<span class="code-block-header__copy">复制代码</span></div>' +
+    '<span class="code-block-header__copy" data-testid="code-copy">复制代码</span></div>' +
     `<code class="${bodyClass}">${highlightCode(code, lang)}</code></pre>`
   const outerClass = lang ? ` class="hljs language-${word}"` : ''
   return `<pre><code${outerClass}>${inner}\n</code></pre>\n`

@@ -89,3 +89,23 @@ export async function headerMenu(browser, id) {
   await (await byTestId(browser, 'header-account')).moveTo()
   await click(browser, id)
 }
+
+/** The text content of an element, trimmed. */
+export async function textOf(browser, id) {
+  const el = await byTestId(browser, id)
+  await el.waitForExist({ timeout: 10000 })
+  return (await browser.execute((node) => node.textContent, el)).trim()
+}
+
+/**
+ * The code of a message to `to` newer than the one holding `previousCode`:
+ * a returning user's number still has the old, used code in the outbox.
+ */
+export async function newOutboxCode(to, previousCode) {
+  for (let i = 0; i < 50; i++) {
+    const code = await outboxCode(to)
+    if (code !== previousCode) return code
+    await new Promise((r) => setTimeout(r, 100))
+  }
+  throw new Error(`no new message reached ${to}`)
+}

@@ -1,4 +1,5 @@
-// The avatar, phone and e-mail binding, and inviting, on the real app against the stand-in service.
+// The avatar, e-mail binding and inviting, on the real app against the
+// stand-in service.
 import { test, after } from 'node:test'
 import assert from 'node:assert/strict'
 import { mkdtempSync, writeFileSync } from 'node:fs'

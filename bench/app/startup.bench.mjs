@@ -44,12 +44,20 @@ const app = []
 const mini = []
 for (let i = 0; i < ROUNDS; i++) {
   app.push(await firstPaintMs(() => launchApp()))
-  mini.push(
-    await firstPaintMs(() =>
-      launchApp({ binary: miniBrowser, args: ['--allow-file-access-from-file-urls=true', url] }),
-    ),
-  )
+  try {
+    mini.push(
+      await firstPaintMs(() =>
+        launchApp({ binary: miniBrowser, args: ['--allow-file-access-from-file-urls=true', url] }),
+      ),
+    )
+  } catch (err) {
+    // MiniBrowser does not always accept a WebDriver session on this machine;
+    // the app's own figure still stands.
+    console.error(`startup: MiniBrowser run failed: ${err.message.split('\n')[0]}`)
+  }
 }
 console.log(`startup.tinuvo_first_paint_ms ${median(app).toFixed(0)} ms`)
-console.log(`startup.minibrowser_first_paint_ms ${median(mini).toFixed(0)} ms`)
-console.log(`startup.ratio_to_minibrowser ${(median(app) / median(mini)).toFixed(2)} x`)
+if (mini.length) {
+  console.log(`startup.minibrowser_first_paint_ms ${median(mini).toFixed(0)} ms`)
+  console.log(`startup.ratio_to_minibrowser ${(median(app) / median(mini)).toFixed(2)} x`)
+}

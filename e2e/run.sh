@@ -6,6 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
+
+# The stand-in service listens on a fixed loopback port that the app is built
+# against, so two runs on one machine take turns.
+if [[ -z ${TINUVO_E2E_LOCKED:-} ]]; then
+  export TINUVO_E2E_LOCKED=1
+  exec flock /tmp/tinuvo-e2e.lock "$0" "$@"
+fi
 [[ -e e2e/node_modules ]] || ln -s ../web/node_modules e2e/node_modules
 
 work=$(mktemp -d /tmp/tinuvo-e2e.XXXXXX)

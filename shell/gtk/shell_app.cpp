@@ -12,6 +12,7 @@
 #include "embedded_icons.h"
 #include "file_drop.h"
 #include "main_window.h"
+#include "network_scope.h"
 #include "tinuvo_config.h"
 #include "tray.h"
 
@@ -140,7 +141,13 @@ void ShellApp::create_main_window() {
   bool automation = automation_requested();
   context_ = GObjectPtr<WebKitWebContext>::adopt(create_web_context(automation));
   register_app_scheme(context_.get(), embedded_assets());
-  auto web_view = std::make_unique<WebView>(context_.get(), router_, automation);
+  // The app may frame pages of the vendor's sites and of the configured
+  // service (the QR sign-in page), never the storage bucket's user content.
+  auto frame_scope = std::make_shared<NetworkScope>(
+      NetworkScopeSettings{config::kVendorDomain, "", config::kServiceOrigin});
+  auto web_view = std::make_unique<WebView>(
+      context_.get(), router_, automation,
+      [frame_scope](std::string_view uri) { return frame_scope->allows(uri); });
   if (!web_view->widget()) {
     std::cerr << "tinuvo: cannot start: the web view could not be created\n";
     std::fflush(nullptr);

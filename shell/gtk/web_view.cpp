@@ -77,8 +77,9 @@ void register_app_scheme(WebKitWebContext* context, const AssetTable& assets) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
 }
 
-WebView::WebView(WebKitWebContext* context, const CommandRouter& router, bool automation)
-    : router_(router), token_(random_token()) {
+WebView::WebView(WebKitWebContext* context, const CommandRouter& router, bool automation,
+                 FramePolicy may_frame)
+    : router_(router), token_(random_token()), may_frame_(std::move(may_frame)) {
   content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   const char* allow[] = {"tinuvo-app://localhost/*", nullptr};
   std::string script = bridge_script(token_);
@@ -153,16 +154,30 @@ gboolean WebView::on_bridge_message(WebKitUserContentManager*, JSCValue* message
 }
 
 gboolean WebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+                                   WebKitPolicyDecisionType type, gpointer data) {
+  auto* self = static_cast<WebView*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // The window itself shows only the app: a page the app may frame is
+    // refused here when it would replace the app's own document.
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || is_app_url(uri) ||
+        (uri && g_str_has_prefix(uri, "about:")))
+      return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  // New windows are never opened, and the web view never leaves the app's
-  // origin: links meant for the browser go through `shell.open`. about:blank
-  // stays allowed for the helper frames some libraries create.
+  // New windows are never opened: links meant for the browser go through
+  // `shell.open`. about:blank stays allowed for the helper frames some
+  // libraries create. Pages the app embeds (the QR sign-in page) may load,
+  // but only as frames: WebKit does not say here which frame navigates, so
+  // the response decision above stops the window itself from following them.
   bool allowed = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-                 (is_app_url(uri) || g_str_has_prefix(uri, "about:"));
+                 (is_app_url(uri) || g_str_has_prefix(uri, "about:") ||
+                  (uri && self->may_frame_ && self->may_frame_(uri)));
   if (allowed) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;

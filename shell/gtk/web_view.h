@@ -3,7 +3,9 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "asset_table.h"
 #include "command_router.h"
@@ -22,8 +24,13 @@ void register_app_scheme(WebKitWebContext* context, const AssetTable& assets);
 
 class WebView {
  public:
+  // Which outside pages the app's own page may show inside a frame (the QR
+  // sign-in page); the window itself never leaves the app.
+  using FramePolicy = std::function<bool(std::string_view uri)>;
+
   // `automation`: the view is driven by WebKitWebDriver (TINUVO_AUTOMATION=1).
-  WebView(WebKitWebContext* context, const CommandRouter& router, bool automation);
+  WebView(WebKitWebContext* context, const CommandRouter& router, bool automation,
+          FramePolicy may_frame);
   ~WebView();
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
@@ -44,6 +51,7 @@ class WebView {
 
   const CommandRouter& router_;
   std::string token_;
+  FramePolicy may_frame_;
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
   SignalConnection bridge_signal_;

@@ -169,9 +169,22 @@ async function askWithEnter(browser, question) {
   await browser.keys('Enter')
 }
 
-async function answerDone(browser) {
-  await sleep(100)
-  await (await byTestId(browser, 'chat-stop')).waitForExist({ reverse: true, timeout: 60000, timeoutMsg: 'the answer never ended' })
+/** Waits until the answer to `question` has text and no answer runs any more. */
+async function answerDone(browser, question) {
+  await browser.waitUntil(
+    () =>
+      browser.execute(
+        (question) =>
+          !document.querySelector('[data-testid="chat-stop"]') &&
+          [...document.querySelectorAll('[data-testid="message-round"]')].some(
+            (row) =>
+              row.querySelector('.tv-user-item__bubble')?.textContent.trim() === question &&
+              (row.querySelector('[data-testid="message-ai"] .markdown-body')?.textContent.trim().length ?? 0) > 0,
+          ),
+        question,
+      ),
+    { timeout: 60000, interval: 100, timeoutMsg: `the answer to "${question}" never ended` },
+  )
 }
 
 async function appFirstText(browser, question) {
@@ -183,7 +196,7 @@ async function appFirstText(browser, question) {
     timeoutMsg: `no answer text for "${question}"`,
   })
   const result = await browser.execute(() => window.__firstText)
-  await answerDone(browser)
+  await answerDone(browser, question)
   parts.push(result.parts)
   return result.painted
 }
@@ -249,7 +262,7 @@ try {
     await newSession(browser)
     await browser.execute(() => (window.__chatBench.streaming = true))
     await askWithEnter(browser, '/long 20000')
-    await answerDone(browser)
+    await answerDone(browser, '/long 20000')
     await browser.execute(() => (window.__chatBench.streaming = false))
   }
   const samples = await browser.execute(() => window.__chatBench.samples)

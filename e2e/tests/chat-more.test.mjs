@@ -34,14 +34,22 @@ const rounds = () =>
 
 const roundOf = async (question) => (await rounds()).find((r) => r.question === question)
 
+/** Sends a question and waits until its round is on the page. */
 async function ask(question) {
   await type(browser, 'chat-input', question)
   await click(browser, 'chat-send')
+  await browser.waitUntil(async () => (await roundOf(question)) !== undefined, {
+    timeout: 10000,
+    timeoutMsg: `the question "${question}" did not appear`,
+  })
 }
 
-/** Waits until no answer is running (the stop button is gone). */
-async function answerDone() {
-  await (await byTestId(browser, 'chat-stop')).waitForExist({ reverse: true, timeout: 30000, timeoutMsg: 'the answer never ended' })
+/** Waits until the question's answer has text and no answer runs any more. */
+async function answerDone(question) {
+  await browser.waitUntil(
+    async () => Boolean((await roundOf(question))?.answer) && !(await (await byTestId(browser, 'chat-stop')).isExisting()),
+    { timeout: 30000, timeoutMsg: `the answer to "${question}" never ended` },
+  )
 }
 
 /** Deletes the question ('user') or answer ('ai') side of a round through its "…" menu. */
@@ -85,10 +93,6 @@ test('a signed-in user starts a session from a preset', async () => {
 
 test('stop before the first frame fails the answer with "canceled" and keeps the question', async () => {
   await ask(`/wait 15000 ${STOPPED}`)
-  await browser.waitUntil(async () => (await roundOf(`/wait 15000 ${STOPPED}`)) !== undefined, {
-    timeout: 10000,
-    timeoutMsg: 'the question did not appear',
-  })
   const stop = await byTestId(browser, 'chat-stop')
   await stop.waitForClickable({ timeout: 10000 })
   // Nothing has arrived yet: the answer shows only its waiting cursor.
@@ -100,17 +104,17 @@ test('stop before the first frame fails the answer with "canceled" and keeps the
   })
   const round = await roundOf(`/wait 15000 ${STOPPED}`)
   assert.ok(round.failed, 'the stopped answer is not shown as failed')
-  await answerDone()
+  await answerDone(`/wait 15000 ${STOPPED}`)
   // The failed answer can be asked again, and the page takes new questions.
   assert.ok(await browser.$(`[data-record-id="${round.id}"] [data-testid="chat-regenerate"]`).isExisting())
   await ask(KEEP_ANSWER)
-  await answerDone()
+  await answerDone(KEEP_ANSWER)
   assert.match((await roundOf(KEEP_ANSWER)).answer, /离线模式/)
 })
 
 test('deleting one side of a round through the message menu keeps the other side', async () => {
   await ask(KEEP_QUESTION)
-  await answerDone()
+  await answerDone(KEEP_QUESTION)
   const keepAnswer = await roundOf(KEEP_ANSWER)
   const keepQuestion = await roundOf(KEEP_QUESTION)
   assert.match(keepQuestion.answer, /离线模式/)

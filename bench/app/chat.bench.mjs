@@ -25,9 +25,10 @@
 // the service's frames (FRAME_MS apart), each holding the whole answer so far.
 // 95th percentile over STREAM_RUNS answers, each in a fresh session.
 //
-// The log (stderr) also has every single time, and where the first text's
-// time went: Enter to the request leaving, to the app's first read of the
-// body, to the text in the DOM.
+// The log (stderr) also has every single time, where the first text's time
+// went (Enter to the request leaving, to the app's first read of the body, to
+// the text in the DOM) and how a streamed update splits into reading the
+// body, the script up to the DOM change, and layout.
 import { spawn } from 'node:child_process'
 import { mkdtempSync, openSync, rmSync } from 'node:fs'
 import http from 'node:http'
@@ -77,7 +78,7 @@ async function startService(dataDir) {
 // Installed once in the page: records what the app sends to /chat/post and
 // times each streamed update (see the top of this file).
 function instrument() {
-  const bench = (window.__chatBench = { request: null, sentAt: 0, firstReadAt: 0, streaming: false, pending: null, samples: [] })
+  const bench = (window.__chatBench = { request: null, sentAt: 0, firstReadAt: 0, streaming: false, pending: null, readEnd: null, samples: [], split: [] })
   const open = XMLHttpRequest.prototype.open
   const setHeader = XMLHttpRequest.prototype.setRequestHeader
   const send = XMLHttpRequest.prototype.send
@@ -94,10 +95,14 @@ function instrument() {
             const mark = (bench.pending = performance.now())
             // Unpaired by the end of this task: no DOM change came of it.
             setTimeout(() => {
-              if (bench.pending === mark) bench.pending = null
+              if (bench.pending !== mark) return
+              bench.pending = null
+              bench.readEnd = null
             }, 0)
           }
-          return responseText.call(this)
+          const text = responseText.call(this)
+          if (bench.pending !== null && bench.readEnd === null) bench.readEnd = performance.now()
+          return text
         },
       })
     }
@@ -117,9 +122,13 @@ function instrument() {
   }
   new MutationObserver(() => {
     if (bench.pending === null) return
+    const changed = performance.now()
     void document.querySelector('[data-testid="chat-content"]')?.scrollHeight
-    bench.samples.push(performance.now() - bench.pending)
+    const end = performance.now()
+    bench.samples.push(end - bench.pending)
+    bench.split.push([bench.readEnd - bench.pending, changed - bench.readEnd, end - changed])
     bench.pending = null
+    bench.readEnd = null
   }).observe(document.body, { childList: true, subtree: true, characterData: true })
 }
 
@@ -265,7 +274,7 @@ try {
     await answerDone(browser, '/long 20000')
     await browser.execute(() => (window.__chatBench.streaming = false))
   }
-  const samples = await browser.execute(() => window.__chatBench.samples)
+  const { samples, split } = await browser.execute(() => window.__chatBench)
   if (samples.length < 10) throw new Error(`only ${samples.length} streamed updates were timed`)
 
   const firstText = median(appTimes)
@@ -275,7 +284,8 @@ try {
   console.error(
     `chat: app ${appTimes.map((t) => t.toFixed(1)).join(' ')} ms; http ${httpTimes.map((t) => t.toFixed(1)).join(' ')} ms; ` +
       `Enter to request / to first body read / to DOM (medians): ${[0, 1, 2].map((i) => median(parts.slice(1).map((p) => p[i])).toFixed(1)).join(' / ')} ms; ` +
-      `${samples.length} streamed updates, median ${median(samples).toFixed(1)} ms, max ${Math.max(...samples).toFixed(1)} ms`,
+      `${samples.length} streamed updates, median ${median(samples).toFixed(1)} ms, max ${Math.max(...samples).toFixed(1)} ms; ` +
+      `reading the body / script to the DOM change / layout (medians): ${[0, 1, 2].map((i) => median(split.map((p) => p[i])).toFixed(1)).join(' / ')} ms`,
   )
 } finally {
   await app?.quit()

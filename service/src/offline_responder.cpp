@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kPieceChars = 12;
 constexpr std::size_t kLongPieceChars = 400;
 constexpr std::size_t kMaxLongAnswer = 200000;
+constexpr std::chrono::milliseconds kMaxFirstFrameWait{30000};
 
 std::size_t utf8_length(unsigned char lead) {
   return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
@@ -28,6 +29,26 @@ const ChatTurn *last_question(const ChatAsk &ask) {
   for (auto it = ask.turns.rbegin(); it != ask.turns.rend(); ++it)
     if (it->role == "user") return &*it;
   return nullptr;
+}
+
+// "/wait MS rest": the first frame comes MS milliseconds late (for seeing
+// what the app does while no text has arrived yet); `rest` is answered as the
+// question. Anything else is not a directive.
+struct WaitRequest {
+  std::chrono::milliseconds wait{0};
+  std::string rest;
+};
+
+std::optional<WaitRequest> wait_request(const std::string &question) {
+  if (question.rfind("/wait ", 0) != 0) return std::nullopt;
+  long long ms = 0;
+  const char *begin = question.data() + 6, *stop = question.data() + question.size();
+  auto [end, ec] = std::from_chars(begin, stop, ms);
+  if (ec != std::errc() || ms < 0 || (end != stop && *end != ' ')) return std::nullopt;
+  WaitRequest out;
+  out.wait = std::min(std::chrono::milliseconds(ms), kMaxFirstFrameWait);
+  out.rest = end == stop ? "" : std::string(end + 1, stop);
+  return out;
 }
 
 // "/long N": a Markdown answer of about N characters, for measuring how the
@@ -72,9 +93,16 @@ std::vector<std::string> utf8_pieces(const std::string &text, std::size_t size) 
   return pieces;
 }
 
+std::chrono::milliseconds OfflineResponder::first_frame_wait(const ChatAsk &ask) {
+  const ChatTurn *question = last_question(ask);
+  auto wait = question ? wait_request(question->text) : std::nullopt;
+  return wait ? wait->wait : std::chrono::milliseconds(0);
+}
+
 std::string OfflineResponder::reply_for(const ChatAsk &ask) {
   const ChatTurn *question = last_question(ask);
   std::string text = question ? question->text : "";
+  if (auto wait = wait_request(text)) text = wait->rest;
   if (auto n = long_answer_request(text)) return long_answer(*n);
 
   std::size_t earlier = 0;
@@ -104,6 +132,7 @@ Status OfflineResponder::answer(const ChatAsk &ask, const AnswerSink &sink) {
   bool is_long = reply.size() > 20000;
   std::string so_far;
   bool first = true;
+  if (auto wait = first_frame_wait(ask); wait.count() > 0) std::this_thread::sleep_for(wait);
   for (const auto &piece : utf8_pieces(reply, is_long ? kLongPieceChars : kPieceChars)) {
     if (!first && frame_gap_.count() > 0) std::this_thread::sleep_for(frame_gap_);
     first = false;

@@ -7,7 +7,9 @@ namespace tinuvo {
 
 // Answers without any model: says plainly that it is offline and streams a
 // Markdown reply about the question in several frames, so the whole chat
-// path can be used and measured on one machine.
+// path can be used and measured on one machine. Two question directives
+// help tests and benchmarks: "/long N" asks for about N characters, and
+// "/wait MS question" holds the first frame back for MS milliseconds.
 class OfflineResponder : public Responder {
  public:
   explicit OfflineResponder(std::chrono::milliseconds frame_gap) : frame_gap_(frame_gap) {}
@@ -15,6 +17,8 @@ class OfflineResponder : public Responder {
 
   // The full reply text, before it is cut into frames.
   static std::string reply_for(const ChatAsk &ask);
+  // How long the first frame is held back ("/wait MS" before the question).
+  static std::chrono::milliseconds first_frame_wait(const ChatAsk &ask);
 
  private:
   std::chrono::milliseconds frame_gap_;

@@ -3,8 +3,10 @@
 // and the offline responder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <future>
+#include <optional>
 
 #include "fake_upstream.h"
 #include "offline_responder.h"
@@ -114,6 +116,48 @@ TEST_F(Offline, LongAnswerCommandProducesTheRequestedLength) {
   for (unsigned char c : OfflineResponder::reply_for(ask_long)) chars += (c & 0xC0) != 0x80;
   EXPECT_GE(chars, 20000u);
   EXPECT_LT(chars, 21000u);
+}
+
+TEST(OfflineWait, OnlyALeadingWaitDirectiveHoldsTheFirstFrameBack) {
+  struct Case {
+    std::string question;
+    long long wait_ms;
+  };
+  const Case cases[] = {
+      {"/wait 250 黑洞是怎样形成的", 250}, {"/wait 250", 250},  {"/wait 0 问题", 0},
+      {"/wait 99999999 问题", 30000},       {"/wait", 0},        {"/wait -5 问题", 0},
+      {"/wait 5x 问题", 0},                 {"/waiting 5 问题", 0}, {"问题 /wait 250", 0},
+  };
+  for (const auto &c : cases) {
+    ChatAsk ask;
+    ask.turns = {{"system", "s", {}}, {"user", c.question, {}}};
+    EXPECT_EQ(OfflineResponder::first_frame_wait(ask).count(), c.wait_ms) << c.question;
+  }
+}
+
+TEST(OfflineWait, TheFirstFrameComesLateAndAnswersTheRestOfTheQuestion) {
+  OfflineResponder responder{std::chrono::milliseconds(0)};
+  ChatAsk ask;
+  ask.turns = {{"user", "/wait 200 黑洞是怎样形成的", {}}};
+  auto start = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::duration> first;
+  std::string answer;
+  ASSERT_TRUE(responder.answer(ask, [&](const std::string &so_far) {
+    if (!first) first = std::chrono::steady_clock::now() - start;
+    answer = so_far;
+    return true;
+  }));
+  ASSERT_TRUE(first);
+  EXPECT_GE(*first, std::chrono::milliseconds(200));
+  EXPECT_NE(answer.find("黑洞是怎样形成的"), std::string::npos);
+  EXPECT_EQ(answer.find("/wait"), std::string::npos);
+
+  // The rest may be a directive of its own.
+  ask.turns = {{"user", "/wait 1 /long 3000", {}}};
+  std::size_t chars = 0;
+  for (unsigned char c : OfflineResponder::reply_for(ask)) chars += (c & 0xC0) != 0x80;
+  EXPECT_GE(chars, 3000u);
+  EXPECT_LT(chars, 4000u);
 }
 
 TEST_F(Offline, RefusalsArriveAsOneLineThatIsBothEnvelopeAndErrorFrame) {

@@ -1,9 +1,10 @@
 import './testing/setup'
 import { flushPromises, mount } from '@vue/test-utils'
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import MDText from './MDText.vue'
 import { loadRenderEngine } from './loader'
 import { renderMarkdown } from './render'
+import { STREAM_STEP_CHARS } from './streamSteps'
 import { ANSWERS } from './testing/answers'
 import { lineByLine } from './testing/frames'
 
@@ -53,6 +54,25 @@ describe('MDText', () => {
     for (const frame of frames.slice(4)) await wrapper.setProps({ message: frame })
     expect(wrapper.get('h2').element).toBe(heading)
     expect(wrapper.get('.markdown-body').element.innerHTML.trim()).toBe(renderMarkdown(ANSWERS.cjkLong))
+  })
+
+  it('shows a large jump in steps, each a render of a prefix, ending with the full render', async () => {
+    const answer = Array.from({ length: 80 }, (_, i) => `${i}. 第 ${i} 点：$a_${i}^2$ 与 **粗体**`).join('\n')
+    const wrapper = await mounted({ message: '' })
+    await wrapper.setProps({ message: answer })
+    const body = wrapper.get('.markdown-body').element
+    const first = body.innerHTML.trim()
+    expect(first).not.toBe(renderMarkdown(answer))
+    const shownPrefix = answer.slice(0, answer.indexOf('\n', STREAM_STEP_CHARS) + 1)
+    expect(first).toBe(renderMarkdown(shownPrefix))
+    await vi.waitFor(() => expect(body.innerHTML.trim()).toBe(renderMarkdown(answer)), { timeout: 3000 })
+  })
+
+  it('does not step back over an answer that was first shown in one plain render', async () => {
+    const answer = Array.from({ length: 80 }, (_, i) => `第 ${i} 段，$b_${i}$。`).join('\n\n')
+    const wrapper = await mounted({ message: answer })
+    await wrapper.setProps({ message: `${answer}\n\n又一段。` })
+    expect(wrapper.get('.markdown-body').element.innerHTML.trim()).toBe(renderMarkdown(`${answer}\n\n又一段。`))
   })
 
   it('starts over when a regenerated answer replaces the old one', async () => {

@@ -17,7 +17,7 @@ describe('nextStreamCut', () => {
     const long = Array.from({ length: 200 }, (_, i) => `第 ${i} 行，$x_${i}$ 与 **粗体**`).join('\n')
     const cuts: number[] = []
     for (let shown = 0; shown < long.length; shown = cuts[cuts.length - 1]) cuts.push(nextStreamCut(long, shown, 300))
-    expect(cuts.at(-1)).toBe(long.length)
+    expect(cuts[cuts.length - 1]).toBe(long.length)
     for (let i = 1; i < cuts.length; i++) expect(cuts[i]).toBeGreaterThan(cuts[i - 1])
     for (const cut of cuts.slice(0, -1)) expect(long[cut - 1]).toBe('\n')
   })

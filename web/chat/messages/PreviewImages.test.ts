@@ -1,10 +1,11 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { useImagesPreviewStore } from './imagesPreview'
 import PreviewImages from './PreviewImages.vue'
 
 beforeEach(() => setActivePinia(createPinia()))
+afterEach(() => vi.useRealTimers())
 
 describe('the image viewer', () => {
   it('steps through the pictures, hides the arrows at the ends and closes', async () => {
@@ -22,6 +23,35 @@ describe('the image viewer', () => {
     await wrapper.get('[data-testid="image-viewer-close"]').trigger('click')
     expect(wrapper.find('[data-testid="image-viewer"]').exists()).toBe(false)
     expect(preview.hasLoaded).toBe(true)
+  })
+
+  it('follows a swipe to where the strip comes to rest, not the positions it passes', async () => {
+    vi.useFakeTimers()
+    const preview = useImagesPreviewStore()
+    preview.showPreview(0, ['a.png', 'b.png', 'c.png'])
+    const wrapper = mount(PreviewImages)
+    const strip = wrapper.get('.tv-preview__strip')
+    Object.defineProperty(strip.element, 'clientWidth', { value: 1000 })
+    const scrollTo = async (left: number) => {
+      strip.element.scrollLeft = left
+      await strip.trigger('scroll')
+    }
+    // Stepping scrolls smoothly from the first picture towards the second.
+    await wrapper.get('[data-testid="image-viewer-next"]').trigger('click')
+    for (const left of [40, 200, 450]) {
+      await scrollTo(left)
+      vi.advanceTimersByTime(50)
+      expect(preview.currentIndex).toBe(1)
+    }
+    await scrollTo(1000)
+    vi.advanceTimersByTime(1000)
+    expect(preview.currentIndex).toBe(1)
+    // A swipe that ends on the third picture makes it the current one.
+    await scrollTo(1700)
+    await scrollTo(2000)
+    vi.advanceTimersByTime(1000)
+    expect(preview.currentIndex).toBe(2)
+    wrapper.unmount()
   })
 
   it('removes the current picture, keeps the index in the list and closes when none is left', () => {

@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
 import { isDeepStrictEqual } from 'node:util'
-import { execFileSync, spawn } from 'node:child_process'
+import { execFileSync } from 'node:child_process'
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import path from 'node:path'
 import { deflateSync } from 'node:zlib'
@@ -76,10 +76,9 @@ function readClipboard() {
   }
 }
 function writeClipboard(text) {
-  // xclip stays behind to own the selection until someone else takes it.
-  const owner = spawn('xclip', ['-i', '-selection', 'clipboard'], { stdio: ['pipe', 'ignore', 'ignore'], detached: true })
-  owner.stdin.end(text)
-  owner.unref()
+  // xclip reads the text, then stays behind to own the selection until
+  // someone else takes it.
+  execFileSync('xclip', ['-i', '-selection', 'clipboard'], { input: text, stdio: ['pipe', 'ignore', 'ignore'], timeout: 5000 })
 }
 
 // A small solid-colour PNG; the service tells pictures by their bytes.
@@ -173,6 +172,7 @@ before(async () => {
   await browser.waitUntil(async () => (await browser.$('#app').getHTML()).length > 100, { timeout: 15000 })
   await skipTour(browser)
   await go(browser, '#/user/profile')
+  await (await byTestId(browser, 'login-modal')).waitForDisplayed({ timeout: 10000 })
   await expectReload(browser, async () => {
     await signInWithPhone(browser, freshPhone())
     await waitForText(browser, '登录成功')

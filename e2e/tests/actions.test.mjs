@@ -158,9 +158,10 @@ async function roundElement(text) {
 }
 
 async function reloadPage(chatHash) {
+  const count = (await rounds()).length
   await expectReload(browser, () => browser.execute(() => location.reload()))
   await waitForHash(browser, new RegExp(`^${chatHash.replace(/[#/]/g, '\\$&')}$`))
-  await browser.waitUntil(async () => (await answers()).length > 0, { timeout: 15000, timeoutMsg: 'the rounds did not come back' })
+  await browser.waitUntil(async () => (await rounds()).length === count, { timeout: 15000, timeoutMsg: 'the rounds did not come back' })
 }
 
 let chatHash

@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libsodium-dev
   libbrotli-dev brotli libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev libqrencode-dev
   libgtest-dev libgmock-dev
-  webkit2gtk-driver xvfb xauth xdotool x11-utils libglib2.0-bin dbus dbus-x11 at-spi2-core
+  webkit2gtk-driver xvfb xauth xdotool xclip x11-utils libglib2.0-bin dbus dbus-x11 at-spi2-core
   fonts-noto-cjk librsvg2-bin minisign
   nodejs npm
 )

@@ -62,6 +62,22 @@ std::optional<std::size_t> long_answer_request(const std::string &question) {
   return std::min(n, kMaxLongAnswer);
 }
 
+// "/sample": a fixed answer with a code block and a web link, so that the
+// app's code copying and link opening can be tried against known content.
+const char *const kSampleAnswer =
+    "### 示例回答\n\n"
+    "下面是一段示例代码：\n\n"
+    "```cpp\n"
+    "#include <vector>\n"
+    "\n"
+    "// a < b && c > \"d\"\n"
+    "int main() {\n"
+    "  std::vector<int> v{1, 2, 3};\n"
+    "  return v.size() > 2 ? 0 : 1;\n"
+    "}\n"
+    "```\n\n"
+    "参考链接：[Tinuvo 帮助](https://example.com/help?from=answer&lang=zh)\n";
+
 std::string long_answer(std::size_t chars) {
   static const std::string paragraph =
       "这是一段用于测试长回答的离线文本，包含**粗体**、`代码`和数学公式 $E=mc^2$。"
@@ -104,6 +120,7 @@ std::string OfflineResponder::reply_for(const ChatAsk &ask) {
   std::string text = question ? question->text : "";
   if (auto wait = wait_request(text)) text = wait->rest;
   if (auto n = long_answer_request(text)) return long_answer(*n);
+  if (text == "/sample") return kSampleAnswer;
 
   std::size_t earlier = 0;
   for (const auto &t : ask.turns) earlier += t.role == "user";

@@ -160,6 +160,18 @@ TEST(OfflineWait, TheFirstFrameComesLateAndAnswersTheRestOfTheQuestion) {
   EXPECT_LT(chars, 4000u);
 }
 
+TEST_F(Offline, SampleCommandGivesTheFixedCodeAndLinkAnswer) {
+  ChatAsk sample;
+  sample.turns = {{"user", "/sample", {}}};
+  std::string text = OfflineResponder::reply_for(sample);
+  EXPECT_NE(text.find("```cpp\n#include <vector>\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("](https://example.com/help?from=answer&lang=zh)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("离线模式"), std::string::npos) << "the sample stands alone";
+  // Only the bare command asks for it; a question that mentions it is quoted back.
+  sample.turns = {{"user", "/sample please", {}}};
+  EXPECT_NE(OfflineResponder::reply_for(sample).find("离线模式"), std::string::npos);
+}
+
 TEST_F(Offline, RefusalsArriveAsOneLineThatIsBothEnvelopeAndErrorFrame) {
   struct Case {
     json body;

@@ -61,7 +61,13 @@ export function freshPhone() {
 
 /** Signs in through the phone form of the sign-in dialog or page. */
 export async function signInWithPhone(browser, phone) {
+  // The sign-in opens with an animation: decide which way shows only once it has settled.
   const phoneInput = await byTestId(browser, 'login-phone')
+  const phoneWay = await byTestId(browser, 'login-way-phone')
+  await browser.waitUntil(async () => (await phoneInput.isDisplayed()) || (await phoneWay.isClickable()), {
+    timeout: 10000,
+    timeoutMsg: 'the sign-in never showed',
+  })
   if (!(await phoneInput.isDisplayed())) await click(browser, 'login-way-phone')
   await type(browser, 'login-phone', phone)
   const agree = await byTestId(browser, 'login-agree')

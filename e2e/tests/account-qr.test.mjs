@@ -92,9 +92,11 @@ test('the WeChat user binds a phone number with the code sent to it', async () =
     timeout: 15000,
     timeoutMsg: 'the restarted app did not know the user',
   })
-  await go(app.browser, '#/user/bind')
+  // The start-up opens the newest session once the list is loaded, which may
+  // come after this navigation: ask for the bind page until it stays.
   await app.browser.waitUntil(
     async () => {
+      if ((await app.browser.execute(() => location.hash)) !== '#/user/bind') await go(app.browser, '#/user/bind')
       const el = await byTestId(app.browser, 'bound-phone')
       return (await el.isExisting()) && (await app.browser.execute((e) => e.value, el)) === phone
     },

@@ -1,7 +1,8 @@
 // The render benchmark under node, with happy-dom standing in for the web
 // view's DOM (the sanitiser needs one). Prints "name value unit" lines. The
 // same measurement runs in the real web view through runRenderBench()
-// (webview.mjs); those are the figures that count, happy-dom being far slower.
+// (webview.mjs); those are the figures that count, happy-dom being far slower,
+// so the figures here are printed as "render.node.*".
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 
@@ -33,7 +34,7 @@ try {
   })
   for (const [name, value] of Object.entries(figures)) {
     const unit = name.endsWith('_ms') ? 'ms' : name.endsWith('_ratio') ? 'x' : ''
-    console.log(`${name} ${value} ${unit}`.trimEnd())
+    console.log(`${name.replace(/^render\./, 'render.node.')} ${value} ${unit}`.trimEnd())
   }
 } finally {
   await server.close()

@@ -34,8 +34,8 @@ import { mkdtempSync, openSync, rmSync } from 'node:fs'
 import http from 'node:http'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
-import { launchApp, buildDir, waitForHash } from '../../e2e/lib/app.mjs'
-import { byTestId, click, type, go, skipTour, freshPhone, signInWithPhone, expectReload, waitForText } from '../../e2e/lib/ui.mjs'
+import { launchApp, buildDir } from '../../e2e/lib/app.mjs'
+import { byTestId, type, signUpFresh, startSessionFromPreset } from '../../e2e/lib/ui.mjs'
 
 const ROUNDS = Number(process.env.TINUVO_BENCH_ROUNDS ?? 7)
 const STREAM_RUNS = Number(process.env.TINUVO_BENCH_STREAM_RUNS ?? 4)
@@ -165,11 +165,7 @@ function armFirstText(question) {
 }
 
 async function newSession(browser) {
-  await go(browser, '#/chat/new')
-  await browser.waitUntil(async () => (await browser.$$('[data-testid="new-preset-option"]')).length > 0, { timeout: 15000 })
-  await (await browser.$$('[data-testid="new-preset-option"]'))[0].click()
-  await click(browser, 'new-start')
-  await waitForHash(browser, /^#\/chat\/\d+$/)
+  await startSessionFromPreset(browser)
   await (await byTestId(browser, 'chat-input')).waitForDisplayed({ timeout: 10000 })
 }
 
@@ -245,13 +241,7 @@ let app
 try {
   app = await launchApp()
   const { browser } = app
-  await skipTour(browser)
-  await go(browser, '#/user/profile')
-  await expectReload(browser, async () => {
-    await signInWithPhone(browser, freshPhone())
-    await waitForText(browser, '登录成功')
-  })
-  await skipTour(browser)
+  await signUpFresh(browser)
   await browser.execute(instrument)
 
   await newSession(browser)

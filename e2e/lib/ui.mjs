@@ -1,5 +1,5 @@
 // Small page helpers shared by the end-to-end tests.
-import { serviceOrigin } from './app.mjs'
+import { serviceOrigin, waitForHash } from './app.mjs'
 
 export const byTestId = (browser, id) => browser.$(`[data-testid="${id}"]`)
 
@@ -75,6 +75,29 @@ export async function signInWithPhone(browser, phone) {
   await click(browser, 'login-send-code')
   await type(browser, 'login-code', await outboxCode(phone))
   await click(browser, 'login-submit')
+}
+
+/** Signs a new phone user up from wherever the page is; it reloads signed in, the tour skipped. */
+export async function signUpFresh(browser) {
+  await skipTour(browser)
+  await go(browser, '#/user/profile')
+  await (await byTestId(browser, 'login-modal')).waitForDisplayed({ timeout: 10000 })
+  await expectReload(browser, async () => {
+    await signInWithPhone(browser, freshPhone())
+    await waitForText(browser, '登录成功')
+  })
+  await skipTour(browser)
+}
+
+/** Opens a new session with the first preset offered; returns the session's id. */
+export async function startSessionFromPreset(browser) {
+  await go(browser, '#/chat/new')
+  const options = () => browser.$$('[data-testid="new-preset-option"]')
+  await browser.waitUntil(async () => (await options()).length > 0, { timeout: 15000, timeoutMsg: 'no presets offered' })
+  await (await options())[0].click()
+  await click(browser, 'new-start')
+  await waitForHash(browser, /^#\/chat\/\d+$/)
+  return Number(/^#\/chat\/(\d+)/.exec(await browser.execute(() => location.hash))[1])
 }
 
 /** Runs `action`, which reloads the page, and waits until the new page is up. */

@@ -11,7 +11,7 @@ import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'n
 import path from 'node:path'
 import { deflateSync } from 'node:zlib'
 import { launchApp, newProfile, serviceOrigin, waitForHash } from '../lib/app.mjs'
-import { byTestId, click, type, go, skipTour, freshPhone, signInWithPhone, expectReload, waitForText } from '../lib/ui.mjs'
+import { byTestId, click, type, go, expectReload, waitForText, signUpFresh, startSessionFromPreset } from '../lib/ui.mjs'
 import { answerConfirm, until } from '../lib/desktop.mjs'
 
 const SAMPLE_CODE = [
@@ -171,18 +171,8 @@ before(async () => {
   app = await launchApp({ profile })
   browser = app.browser
   await browser.waitUntil(async () => (await browser.$('#app').getHTML()).length > 100, { timeout: 15000 })
-  await skipTour(browser)
-  await go(browser, '#/user/profile')
-  await (await byTestId(browser, 'login-modal')).waitForDisplayed({ timeout: 10000 })
-  await expectReload(browser, async () => {
-    await signInWithPhone(browser, freshPhone())
-    await waitForText(browser, '登录成功')
-  })
-  await skipTour(browser)
-  await go(browser, '#/chat/new')
-  await (await browser.$$('[data-testid="new-preset-option"]'))[0].click()
-  await click(browser, 'new-start')
-  await waitForHash(browser, /^#\/chat\/\d+$/)
+  await signUpFresh(browser)
+  await startSessionFromPreset(browser)
   chatHash = await browser.execute(() => location.hash)
   await ask('/sample')
 })

@@ -4,8 +4,8 @@
 // holds the first frame back on a question that starts with "/wait MS ".
 import { test, after } from 'node:test'
 import assert from 'node:assert/strict'
-import { launchApp, newProfile, waitForHash } from '../lib/app.mjs'
-import { byTestId, click, type, go, skipTour, freshPhone, signInWithPhone, expectReload, waitForText } from '../lib/ui.mjs'
+import { launchApp, newProfile } from '../lib/app.mjs'
+import { byTestId, click, type, go, signUpFresh, startSessionFromPreset } from '../lib/ui.mjs'
 import { answerConfirm } from '../lib/desktop.mjs'
 
 const profile = newProfile()
@@ -75,20 +75,8 @@ const KEEP_QUESTION = '删掉回答只留提问'
 test('a signed-in user starts a session from a preset', async () => {
   app = await launchApp({ profile })
   browser = app.browser
-  await skipTour(browser)
-  await go(browser, '#/user/profile')
-  await expectReload(browser, async () => {
-    await signInWithPhone(browser, freshPhone())
-    await waitForText(browser, '登录成功')
-  })
-  await skipTour(browser)
-  await go(browser, '#/chat/new')
-  const presets = await browser.$$('[data-testid="new-preset-option"]')
-  assert.ok(presets.length > 0, 'no presets offered')
-  await presets[0].click()
-  await click(browser, 'new-start')
-  await waitForHash(browser, /^#\/chat\/\d+$/)
-  chatId = Number(/^#\/chat\/(\d+)/.exec(await browser.execute(() => location.hash))[1])
+  await signUpFresh(browser)
+  chatId = await startSessionFromPreset(browser)
 })
 
 test('stop before the first frame fails the answer with "canceled" and keeps the question', async () => {

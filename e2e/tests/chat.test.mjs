@@ -4,8 +4,8 @@
 // to a frame every 80 ms by e2e/session.sh so a stream can be watched.
 import { test, after } from 'node:test'
 import assert from 'node:assert/strict'
-import { launchApp, newProfile, waitForHash } from '../lib/app.mjs'
-import { byTestId, click, type, go, skipTour, freshPhone, signInWithPhone, expectReload, waitForText } from '../lib/ui.mjs'
+import { launchApp, newProfile } from '../lib/app.mjs'
+import { byTestId, click, type, go, skipTour, freshPhone, signInWithPhone, expectReload, waitForText, startSessionFromPreset } from '../lib/ui.mjs'
 import { answerConfirm } from '../lib/desktop.mjs'
 
 const profile = newProfile()
@@ -22,15 +22,7 @@ const lastAnswer = async () =>
   (await browser.execute(() => [...document.querySelectorAll('[data-testid="message-ai"] .markdown-body')].map((el) => el.textContent))).at(-1) ?? ''
 const chatId = async () => Number(/^#\/chat\/(\d+)/.exec(await browser.execute(() => location.hash))?.[1])
 
-async function startSession() {
-  await go(browser, '#/chat/new')
-  const presets = await browser.$$('[data-testid="new-preset-option"]')
-  assert.ok(presets.length > 0, 'no presets offered')
-  await presets[0].click()
-  await click(browser, 'new-start')
-  await waitForHash(browser, /^#\/chat\/\d+$/)
-  return chatId()
-}
+const startSession = () => startSessionFromPreset(browser)
 
 async function ask(question) {
   await type(browser, 'chat-input', question)

@@ -3,8 +3,8 @@
 // answer, so each payload below reaches the answer renderer as answer text.
 import { test, before, after } from 'node:test'
 import assert from 'node:assert/strict'
-import { launchApp, waitForHash } from '../lib/app.mjs'
-import { click, type, go, skipTour, freshPhone, signInWithPhone, expectReload, waitForText } from '../lib/ui.mjs'
+import { launchApp } from '../lib/app.mjs'
+import { click, type, signUpFresh, startSessionFromPreset } from '../lib/ui.mjs'
 
 const PAYLOADS = [
   '<script>window.__xss=1</script>',
@@ -32,17 +32,8 @@ before(async () => {
   app = await launchApp()
   browser = app.browser
   await browser.waitUntil(async () => (await browser.$('#app').getHTML()).length > 100, { timeout: 15000 })
-  await skipTour(browser)
-  await go(browser, '#/user/profile')
-  await expectReload(browser, async () => {
-    await signInWithPhone(browser, freshPhone())
-    await waitForText(browser, '登录成功')
-  })
-  await skipTour(browser)
-  await go(browser, '#/chat/new')
-  await (await browser.$$('[data-testid="new-preset-option"]'))[0].click()
-  await click(browser, 'new-start')
-  await waitForHash(browser, /^#\/chat\/\d+$/)
+  await signUpFresh(browser)
+  await startSessionFromPreset(browser)
 })
 
 after(async () => {

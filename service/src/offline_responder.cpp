@@ -5,6 +5,8 @@
 #include <optional>
 #include <thread>
 
+#include "validate.h"
+
 namespace tinuvo {
 
 namespace {
@@ -87,7 +89,7 @@ std::string long_answer(std::size_t chars) {
   while (count < chars) {
     std::string part = "\n## 第 " + std::to_string(section++) + " 节\n\n" + paragraph + paragraph + "\n\n- 要点一\n- 要点二\n";
     out += part;
-    for (unsigned char c : part) count += (c & 0xC0) != 0x80;
+    count += code_points(part);
   }
   return out;
 }
@@ -140,7 +142,7 @@ std::string OfflineResponder::reply_for(const ChatAsk &ask) {
   out += "1. 设置环境变量 `TINUVO_UPSTREAM_BASE_URL`（例如 `https://api.openai.com/v1`）和 `TINUVO_UPSTREAM_API_KEY`；\n";
   out += "2. 或在数据目录中创建仅本人可读的 `upstream.json`；\n";
   out += "3. 重启 `tinuvo-service`。\n\n";
-  out += "```text\n问题字数：" + std::to_string(utf8_pieces(text, 1).size()) + "\n```\n";
+  out += "```text\n问题字数：" + std::to_string(code_points(text)) + "\n```\n";
   return out;
 }
 

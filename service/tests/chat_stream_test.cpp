@@ -11,6 +11,7 @@
 #include "fake_upstream.h"
 #include "offline_responder.h"
 #include "test_support.h"
+#include "validate.h"
 
 namespace tinuvo::test {
 namespace {
@@ -112,8 +113,7 @@ TEST_F(Offline, AnswersInSeveralGrowingFramesThatSayItIsOffline) {
 TEST_F(Offline, LongAnswerCommandProducesTheRequestedLength) {
   ChatAsk ask_long;
   ask_long.turns = {{"user", "/long 20000", {}}};
-  std::size_t chars = 0;
-  for (unsigned char c : OfflineResponder::reply_for(ask_long)) chars += (c & 0xC0) != 0x80;
+  std::size_t chars = code_points(OfflineResponder::reply_for(ask_long));
   EXPECT_GE(chars, 20000u);
   EXPECT_LT(chars, 21000u);
 }
@@ -154,8 +154,7 @@ TEST(OfflineWait, TheFirstFrameComesLateAndAnswersTheRestOfTheQuestion) {
 
   // The rest may be a directive of its own.
   ask.turns = {{"user", "/wait 1 /long 3000", {}}};
-  std::size_t chars = 0;
-  for (unsigned char c : OfflineResponder::reply_for(ask)) chars += (c & 0xC0) != 0x80;
+  std::size_t chars = code_points(OfflineResponder::reply_for(ask));
   EXPECT_GE(chars, 3000u);
   EXPECT_LT(chars, 4000u);
 }

@@ -24,6 +24,8 @@ export class IncrementalRenderer {
   #html = ''
   #frozenText = ''
   #frozenHtml = ''
+  // #frozenHtml without its leading blanks, grown alongside it.
+  #frozenHead = ''
   #frozenLinks: Links = Object.create(null)
   #frozenLabelText = ''
   #linkSignature = '{}'
@@ -61,6 +63,7 @@ export class IncrementalRenderer {
     this.#html = ''
     this.#frozenText = ''
     this.#frozenHtml = ''
+    this.#frozenHead = ''
     this.#frozenLinks = Object.create(null)
     this.#frozenLabelText = ''
     this.#linkSignature = '{}'
@@ -90,7 +93,16 @@ export class IncrementalRenderer {
     const blocks = tokens.map((token) => this.#cache.block(token))
     const first = this.#freeze(rest, tokens, blocks, links, labels.length > 0)
     this.#restHtml = this.#sanitise(blocks.slice(first), true)
-    return (this.#frozenHtml + this.#restHtml).trim()
+    return this.#joined()
+  }
+
+  // (frozen + rest).trim() without trimming the whole: trimming reads the
+  // string from both ends, which makes the engine copy the kept part (most
+  // of the answer) into one flat string on every frame.
+  #joined(): string {
+    const tail = this.#restHtml.trimEnd()
+    if (!tail) return this.#frozenHtml.trim()
+    return this.#frozenHead ? this.#frozenHead + tail : tail.trimStart()
   }
 
   // Generated markup is balanced, so blocks without raw HTML are sanitised one
@@ -112,7 +124,9 @@ export class IncrementalRenderer {
       const piece = blocks.slice(first, point.tokens)
       // Raw HTML may leave something open; then the next block joins the piece.
       if (piece.some((b) => b.rawHtml) && !leavesParserNeutral(joinHtml(piece))) continue
-      this.#frozenHtml += this.#sanitise(piece, false)
+      const html = this.#sanitise(piece, false)
+      this.#frozenHtml += html
+      this.#frozenHead = this.#frozenHead ? this.#frozenHead + html : html.trimStart()
       first = point.tokens
       frozenUpTo = point.offset
     }
